@@ -1,0 +1,21 @@
+include(GoogleTest)
+
+# tarq_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# One GoogleTest executable, registered with CTest case by case.
+function(tarq_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
+
+# tarq_add_bench(<name> SOURCES <files...> LIBS <targets...>)
+function(tarq_add_bench name)
+  if(NOT TARQ_BUILD_BENCH)
+    return()
+  endif()
+  find_package(benchmark REQUIRED)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark Threads::Threads)
+endfunction()

@@ -1,0 +1,23 @@
+#pragma once
+// The single-byte "system code page" in which drivers, ports and files work, and its conversion to
+// and from the UTF-8 of the automation boundary. Windows-1250 unless TARQ_CODEPAGE names another
+// iconv code page or a host calls setSystemCodePage.
+#include <string>
+#include <string_view>
+
+namespace tarq {
+
+std::string systemCodePage();
+// Throws std::invalid_argument when iconv does not know the name.
+void setSystemCodePage(const std::string& iconvName);
+
+// A byte the code page leaves undefined becomes U+FFFD, never dropped.
+std::string systemToUtf8(std::string_view bytes);
+// A character the code page cannot hold becomes '?', never dropped; invalid UTF-8 bytes too.
+std::string utf8ToSystem(std::string_view utf8);
+
+// The same conversions for a named code page ("CP852", "ISO-8859-2", ...).
+std::string toUtf8(std::string_view bytes, const std::string& iconvName);
+std::string fromUtf8(std::string_view utf8, const std::string& iconvName);
+
+}  // namespace tarq

@@ -1,0 +1,43 @@
+#pragma once
+// INI files with the semantics of the Windows profile functions: section and key names compared
+// without regard to case, the first match wins, values kept verbatim (bytes in the system code
+// page), writes keep every other line and the order of the file, CR LF line ends, the file is
+// created on first write. Every write is saved at once.
+#include <string>
+#include <vector>
+
+namespace tarq {
+
+class IniFile {
+public:
+    explicit IniFile(std::string path);
+
+    const std::string& path() const { return path_; }
+
+    std::string readString(const std::string& section, const std::string& key,
+                           const std::string& defaultValue = {}) const;
+    // Leading digits with an optional sign, as the profile functions read them; else default.
+    long readInteger(const std::string& section, const std::string& key, long defaultValue) const;
+    // True for any non-zero number.
+    bool readBool(const std::string& section, const std::string& key, bool defaultValue) const;
+    double readFloat(const std::string& section, const std::string& key, double defaultValue) const;
+
+    // Throws std::runtime_error when the file cannot be written; the old file then stays whole.
+    void writeString(const std::string& section, const std::string& key, const std::string& value);
+    void writeInteger(const std::string& section, const std::string& key, long value);
+    void writeBool(const std::string& section, const std::string& key, bool value);  // "1"/"0"
+    void eraseSection(const std::string& section);
+    void deleteKey(const std::string& section, const std::string& key);
+
+    bool sectionExists(const std::string& section) const;
+    bool valueExists(const std::string& section, const std::string& key) const;
+    std::vector<std::string> sections() const;
+    std::vector<std::string> keys(const std::string& section) const;
+
+private:
+    std::vector<std::string> load() const;
+    void save(const std::vector<std::string>& lines) const;
+    std::string path_;
+};
+
+}  // namespace tarq

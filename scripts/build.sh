@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Configures and builds one tree: scripts/build.sh [plain|asan]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+kind=${1:-plain}
+case "$kind" in
+  plain) dir=build; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  asan) dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug -DTARQ_SANITIZE=ON) ;;
+  *) echo "usage: $0 [plain|asan]" >&2; exit 2 ;;
+esac
+[ -f "$dir/build.ninja" ] || cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "$dir" -- -j"$(nproc)"
