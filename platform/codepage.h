@@ -8,7 +8,7 @@
 namespace tarq {
 
 std::string systemCodePage();
-// Throws std::invalid_argument when iconv does not know the name.
+// Throws std::invalid_argument when iconv does not know the name (so do the named conversions).
 void setSystemCodePage(const std::string& iconvName);
 
 // A byte the code page leaves undefined becomes U+FFFD, never dropped.
@@ -19,5 +19,9 @@ std::string utf8ToSystem(std::string_view utf8);
 // The same conversions for a named code page ("CP852", "ISO-8859-2", ...).
 std::string toUtf8(std::string_view bytes, const std::string& iconvName);
 std::string fromUtf8(std::string_view utf8, const std::string& iconvName);
+
+// Compares two texts of the system code page without regard to case, letters beyond ASCII
+// included ("ŁÓDŹ" equals "łódź"), as names in INI files are compared.
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
 }  // namespace tarq

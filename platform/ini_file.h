@@ -35,7 +35,9 @@ public:
     std::vector<std::string> keys(const std::string& section) const;
 
 private:
-    std::vector<std::string> load() const;
+    std::vector<std::string> load() const;  // throws std::runtime_error unless missing or read
+    // The lines for a read: an unreadable file reads like a missing one.
+    std::vector<std::string> readLines() const;
     void save(const std::vector<std::string>& lines) const;
     std::string path_;
 };

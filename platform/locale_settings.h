@@ -17,4 +17,9 @@ const LocaleSettings& localeSettings();
 // Tests pin the settings; std::nullopt returns to the process locale.
 void overrideLocaleSettings(std::optional<LocaleSettings> settings);
 
+// Maps a C library date format (nl_langinfo(D_FMT)) to the Windows notation: "%d.%m.%Y" gives
+// "dd.MM.yyyy", "%m/%d/%y" "MM/dd/yy", "%F" "yyyy-MM-dd"; a format without a short-date form
+// (month or day names) gives "yyyy-MM-dd".
+std::string windowsDatePattern(const std::string& posixFormat);
+
 }  // namespace tarq

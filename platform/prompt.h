@@ -1,7 +1,7 @@
 #pragma once
 // Messages to a person. Library and engine code never show windows themselves: the host installs
 // a prompt (the service program a real dialog). The headless default logs the text to stderr and
-// answers No (or the first button for a plain message).
+// takes the answer that does not go on: No, Cancel or Abort (Ok for a plain message).
 #include <functional>
 #include <string>
 
