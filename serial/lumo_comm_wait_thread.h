@@ -1,0 +1,58 @@
+#pragma once
+// The worker that performs every transfer of one device. The caller fills the operation, calls
+// start() and sleeps in waitDone(); the worker sleeps in poll() until bytes move, the time-out
+// passes or the caller aborts. The operation's done flag is the hand-off: the caller clears it in
+// start(), only the worker sets it.
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "serial/lumo_comm_types.h"
+
+namespace tarq {
+
+class TLumoCommWaitThread {
+  public:
+    using Clock = std::chrono::steady_clock;
+    using Completion = std::function<void(TLumoCommOperation&)>;
+
+    // The wait limit of a transfer that has no time-out of its own.
+    static constexpr int kNoTimeoutLimitMs = 60000;
+
+    TLumoCommWaitThread(TLumoCommOperation& op, Completion onCompleted);
+    ~TLumoCommWaitThread();
+    TLumoCommWaitThread(const TLumoCommWaitThread&) = delete;
+    TLumoCommWaitThread& operator=(const TLumoCommWaitThread&) = delete;
+
+    // Starts the transfer described by the operation on `fd`.
+    void start(int fd, PortTimeouts portTimeouts);
+    // Sleeps until the operation is done or `until` has come; true when done.
+    bool waitDone(Clock::time_point until);
+    // Ends a pending transfer with this status and code; nothing when none is pending.
+    void abort(TLumoCommStatus status, int code);
+
+  private:
+    struct CallResult;
+    void run();
+    void transfer(int fd, PortTimeouts portTimeouts);
+    CallResult call(int fd, bool reading, char* data, std::size_t n, PortTimeouts portTimeouts,
+                    Clock::time_point limit);
+
+    TLumoCommOperation& op_;
+    Completion onCompleted_;
+    std::mutex mutex_;
+    std::condition_variable wake_;  // worker: a transfer was started, or terminate
+    std::condition_variable done_;  // caller: the operation is done
+    int fd_ = -1;
+    PortTimeouts portTimeouts_;
+    bool terminate_ = false;
+    bool aborted_ = false;
+    TLumoCommStatus abortStatus_ = csCancelled;
+    int abortCode_ = -1;
+    int abortEvent_ = -1;  // eventfd that wakes the worker's poll
+    std::thread thread_;
+};
+
+}  // namespace tarq
