@@ -1,0 +1,281 @@
+#include "driverlib/protocol/fiscal_printer_dm.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "driverlib/protocol/error_messages.h"
+#include "driverlib/protocol/text_functions.h"
+#include "driverlib/protocol/wire_format.h"
+#include "platform/locale_settings.h"
+
+namespace tarq {
+
+TTarqFiscalPrinterDM::TTarqFiscalPrinterDM(std::unique_ptr<TPrinterChannel> channel)
+    : FChannel(std::move(channel)) {}
+
+TTarqFiscalPrinterDM::~TTarqFiscalPrinterDM() = default;
+
+int TTarqFiscalPrinterDM::SectionCount(TextSection section) const {
+    return static_cast<int>(Sections(section).size());
+}
+
+std::string TTarqFiscalPrinterDM::SectionGet(TextSection section, int i) const {
+    const auto& list = Sections(section);
+    if (i < 0 || i >= static_cast<int>(list.size())) return {};
+    return list[i];
+}
+
+void TTarqFiscalPrinterDM::SectionPut(TextSection section, int i, const std::string& text) {
+    auto& list = Sections(section);
+    i = std::max(i, 0);
+    if (i < static_cast<int>(list.size())) list[i] = text;
+}
+
+void TTarqFiscalPrinterDM::SetPortConfigString(const std::string& config) {
+    FChannel->Setup(config);
+    FPortConfig = config;
+}
+
+void TTarqFiscalPrinterDM::SetPortName(const std::string& name) {
+    if (FChannel->IsOpen())
+        FChannel->Open(name);
+    else
+        FChannel->SetPortName(name);
+}
+
+std::string TTarqFiscalPrinterDM::GetPortName() const {
+    return FChannel->GetPortName();
+}
+bool TTarqFiscalPrinterDM::GetActive() const {
+    return FChannel->IsOpen();
+}
+void TTarqFiscalPrinterDM::SetActive(bool active) {
+    FChannel->SetOpen(active);
+}
+
+void TTarqFiscalPrinterDM::SetUseExternalDisplay(bool use) {
+    FUseExternalDisplay = use;
+    if (use) DisplayTextEx(4 /* external display */, {}, 0, true);
+}
+
+bool TTarqFiscalPrinterDM::GetLogTransmission() const {
+    return FChannel->TraceEnabled();
+}
+void TTarqFiscalPrinterDM::SetLogTransmission(bool on) {
+    FChannel->SetTraceEnabled(on);
+}
+std::string TTarqFiscalPrinterDM::GetLogFolderName() const {
+    return FChannel->TraceFolder();
+}
+void TTarqFiscalPrinterDM::SetLogFolderName(const std::string& folder) {
+    FChannel->SetTraceFolder(folder);
+}
+
+int TTarqFiscalPrinterDM::LineCharCount() {
+    if (FLineWidth != -1) return FLineWidth;
+    // First match wins, so the longer names come before the words they contain.
+    static constexpr std::pair<const char*, int> kWidths[] = {
+        {"ZUNO", 48},           {"NIRA MOBIL", 22}, {"DRUVEX", 22}, {"TALVO", 33},
+        {"POSNET THERMAL", 40}, {"BRENOR", 44},     {"FOSKA", 44},
+    };
+    std::string device, version;
+    if (!ReadVersion(device, version)) return -1;
+    std::string upper = version;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    for (const auto& [word, width] : kWidths) {
+        if (upper.find(word) != std::string::npos) {
+            FLineWidth = width;
+            FModelWord = word;
+            break;
+        }
+    }
+    return FLineWidth;
+}
+
+TTarqFiscalPrinterProperties TTarqFiscalPrinterDM::SaveSettings() const {
+    TTarqFiscalPrinterProperties p;
+    p.Sections = FSections;
+    p.LastRecordDate = FLastRecordDate;
+    p.UseExternalDisplay = FUseExternalDisplay;
+    p.HuginSveda = FHuginSveda;
+    p.PortName = FChannel->GetPortName();
+    p.Timeout = FChannel->GetTimeout();
+    p.TraceOn = FChannel->TraceEnabled();
+    p.TraceFolder = FChannel->TraceFolder();
+    p.PortConfigString = FPortConfig;
+    return p;
+}
+
+void TTarqFiscalPrinterDM::RestoreSettings(const TTarqFiscalPrinterProperties& p) {
+    FSections = p.Sections;
+    FLastRecordDate = p.LastRecordDate;
+    FUseExternalDisplay = p.UseExternalDisplay;
+    FHuginSveda = p.HuginSveda;
+    SetPortName(p.PortName);
+    SetTimeout(p.Timeout);
+    FChannel->SetTraceEnabled(p.TraceOn);
+    FChannel->SetTraceFolder(p.TraceFolder);
+    SetPortConfigString(p.PortConfigString);
+}
+
+void TTarqFiscalPrinterDM::ClearTaxRates() {
+    FTaxRates.TAXRatesUsed = 0;
+    FTaxRates.TAXRates.fill(kTaxRateUnused);
+    FTaxRates.TAXRates[6] = kTaxRateExempt;  // G
+}
+
+void TTarqFiscalPrinterDM::ClearTotals() {
+    FSaleTotals = {};
+    FReturnTotals = {};
+}
+
+std::string TTarqFiscalPrinterDM::GetLastErrorMessage() {
+    return ErrorMessage(FLastError) + " (" + std::to_string(FLastError) + ")";
+}
+
+std::string TTarqFiscalPrinterDM::GetNativeErrorMessage() {
+    return "Error Code = " + std::to_string(FLastNativeError);
+}
+
+std::string TTarqFiscalPrinterDM::GetStatusMessage() {
+    const char sep = localeSettings().decimalSeparator;
+    auto yesNo = [](bool b) { return b ? "Yes" : "No"; };
+    std::vector<std::string> lines = {
+        "ID number = " + FPrinterIDNo,
+        std::string("Command OK = ") + yesNo(FLastCmdOK),
+        "Last error = " + GetLastErrorMessage(),
+        "Last native error = " + GetNativeErrorMessage(),
+        std::string("Fiscal mode = ") + yesNo(FPrinterIsFiscal),
+        std::string("Last receipt OK = ") + yesNo(FLastReceiptOK),
+        std::string("Open receipt = ") + yesNo(FReceiptIsOpen),
+        "Receipt count = " + std::to_string(FReceiptCount),
+        "Last record date = " +
+            formatDateTime(localeSettings().shortDateFormat, fromAutomationDate(FLastRecordDate)),
+    };
+    for (int i = 0; i < kTaxRateCount; ++i) {
+        const double rate = FTaxRates.TAXRates[i];
+        const std::string value =
+            rate >= 0 ? FromDotDecimal(FormatWireDouble(rate).value_or("")) + "%" : "(Not used)";
+        lines.push_back(std::string("Tax ") + char('A' + i) + " rate = " + value);
+    }
+    for (int i = 0; i < kTaxRateCount; ++i)
+        lines.push_back(std::string("Sale ") + char('A' + i) + " = " +
+                        FSaleTotals.Totals[i].toText(sep));
+    lines.push_back("Cash = " + FSaleTotals.TotalCash.toText(sep));
+    std::string out;
+    for (const auto& line : lines) {
+        if (!out.empty()) out += "\r\n";
+        out += line;
+    }
+    return out;
+}
+
+int TTarqFiscalPrinterDM::GetTimeout() {
+    return FChannel->GetTimeout();
+}
+
+void TTarqFiscalPrinterDM::SetTimeout(int ms) {
+    FChannel->SetReadTimeout(ms);
+    FChannel->SetWriteTimeout(ms);
+}
+
+void TTarqFiscalPrinterDM::SetTransferError() {
+    FLastError = FChannel->LastStatus() == ChannelStatus::Timeout ? ofpeCommunicationTimeout
+                                                                  : ofpeCommunicationError;
+}
+
+bool TTarqFiscalPrinterDM::SendRaw(const std::string& bytes) {
+    FLastNativeError = 0;
+    if (!FChannel->IsOpen()) {
+        FLastError = ofpePortNotOpen;
+        return false;
+    }
+    if (!FChannel->Write(bytes)) {
+        SetTransferError();
+        return false;
+    }
+    FLastError = ofpeNone;
+    return true;
+}
+
+bool TTarqFiscalPrinterDM::ReceiveRaw(std::string& bytes, int count,
+                                      const std::string& terminator) {
+    FLastNativeError = 0;
+    bytes.clear();
+    if (!FChannel->IsOpen()) {
+        FLastError = ofpePortNotOpen;
+        return false;
+    }
+    if (!FChannel->Read(bytes, count, terminator)) {
+        SetTransferError();
+        return false;
+    }
+    FLastError = ofpeNone;
+    return true;
+}
+
+bool TTarqFiscalPrinterDM::SendAndCheck(const std::string& frame, bool checkStatus) {
+    FLastError = ofpeNone;
+    FLastNativeError = 0;
+    if (checkStatus) PurgeInput();
+    if (!SendRaw(frame)) return false;
+    if (!checkStatus) return true;
+    return CheckLastCommand();
+}
+
+bool TTarqFiscalPrinterDM::CheckLastCommand() {
+    std::string upperName = FDriverName;
+    std::transform(upperName.begin(), upperName.end(), upperName.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (FHuginSveda && upperName.find("DRUVEX") != std::string::npos) {
+        const bool ok = RefreshPrinterInfo() && FLastCmdOK;
+        if (!ok) FLastError = ofpeCommandError;
+        return ok;
+    }
+    if (!Refresh()) return false;
+    if (FLastCmdOK) return true;
+    FLastError = ofpeCommandError;
+    RefreshPrinterInfo();
+    return false;
+}
+
+bool TTarqFiscalPrinterDM::ExecuteCommand(const std::string& payload, bool withCheck, bool setMode,
+                                          bool checkStatus) {
+    if (setMode && !SetErrorMode(1)) return false;
+    return SendAndCheck(BuildFrame(payload, withCheck), checkStatus);
+}
+
+bool TTarqFiscalPrinterDM::Open() {
+    return FChannel->Open(FChannel->GetPortName());
+}
+bool TTarqFiscalPrinterDM::Close() {
+    return FChannel->Close();
+}
+bool TTarqFiscalPrinterDM::ResetPort() {
+    return FChannel->Reset();
+}
+bool TTarqFiscalPrinterDM::PurgeInput() {
+    return FChannel->PurgeInput();
+}
+
+bool TTarqFiscalPrinterDM::Read(std::string& Packet, int Length, const std::string& Terminator) {
+    return ReceiveRaw(Packet, Length, Terminator);
+}
+
+bool TTarqFiscalPrinterDM::Send(const std::string& Packet) {
+    return SendRaw(Packet);
+}
+
+void TTarqFiscalPrinterDM::UpdateStatusRecord() {
+    FPrnStatus.LastCmdOK = FLastCmdOK;
+    FPrnStatus.LastError = FLastError;
+    FPrnStatus.LastNativeError = FLastNativeError;
+    FPrnStatus.ReceiptIsOpen = FReceiptIsOpen;
+    FPrnStatus.PrinterIsFiscal = FPrinterIsFiscal;
+    FPrnStatus.LastReceiptOK = FLastReceiptOK;
+    FPrnStatus.ReceiptCount = FReceiptCount;
+    FPrnStatus.IDNo = FPrinterIDNo;
+}
+
+}  // namespace tarq

@@ -1,0 +1,52 @@
+#pragma once
+// The one seam between a driver and the line to its printer: the channel operations a driver
+// uses, named as the channel names them. The real channel adapts to it; tests plug in a peer.
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tarq {
+
+// Device status values a channel reports after a failed transfer.
+enum class ChannelStatus { Ok = 0, Cancelled = 1, Timeout = 2, SystemError = 3, DeviceError = 4 };
+
+class TPrinterChannel {
+public:
+    virtual ~TPrinterChannel() = default;
+
+    virtual bool IsOpen() const = 0;
+    virtual void SetOpen(bool open) = 0;
+    // Opens `portName`, closing whatever was open.
+    virtual bool Open(const std::string& portName) = 0;
+    virtual bool Close() = 0;
+    virtual bool Reset() = 0;
+    virtual bool Setup(const std::string& configString) = 0;
+
+    virtual bool Write(std::string_view bytes) = 0;
+    // Reads up to and including the first `terminator` byte, or exactly `count` bytes when the
+    // terminator is empty; false on time-out or line failure.
+    virtual bool Read(std::string& out, int count, const std::string& terminator) = 0;
+    virtual bool PurgeInput() = 0;
+    // Status of the last transfer, to tell a time-out from other failures.
+    virtual ChannelStatus LastStatus() const = 0;
+
+    virtual std::string GetPortName() const = 0;
+    virtual void SetPortName(const std::string& name) = 0;
+    virtual int GetTimeout() const = 0;
+    virtual void SetReadTimeout(int ms) = 0;
+    virtual void SetWriteTimeout(int ms) = 0;
+
+    virtual bool TraceEnabled() const = 0;
+    virtual void SetTraceEnabled(bool on) = 0;
+    virtual std::string TraceFolder() const = 0;
+    virtual void SetTraceFolder(const std::string& folder) = 0;
+};
+
+using ChannelFactory = std::unique_ptr<TPrinterChannel> (*)();
+
+// Every new driver gets its channel from this factory; the control library installs the one that
+// makes the real serial/hub channel. Returns the previous factory.
+ChannelFactory SetChannelFactory(ChannelFactory factory);
+std::unique_ptr<TPrinterChannel> MakeChannel();
+
+}  // namespace tarq

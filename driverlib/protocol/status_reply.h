@@ -1,0 +1,58 @@
+#pragma once
+// The printer's answers about itself: the ENQ and DLE status bytes and the "#s" full status
+// reply ("#X"). Parsing never trusts the reply: short, malformed or garbage input gives an error
+// result, never a crash.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace tarq {
+
+struct EnqStatus {
+    bool fiscal = false;         // FSK
+    bool commandOk = false;      // CMD
+    bool receiptOpen = false;    // PAR
+    bool lastReceiptOk = false;  // TRF
+};
+// std::nullopt unless (byte AND 0x60) = 0x60.
+std::optional<EnqStatus> DecodeEnqStatus(std::uint8_t byte);
+
+struct DleStatus {
+    bool online = false;    // ONL
+    bool paperOut = false;  // PE
+    bool error = false;     // ERR
+};
+// std::nullopt unless (byte AND 0x70) = 0x70.
+std::optional<DleStatus> DecodeDleStatus(std::uint8_t byte);
+
+// The fixed head of a "#X" reply and its "/"-terminated fields, left for the model to interpret.
+struct FullStatusReply {
+    std::string modeDigit;
+    int nativeError = 0;
+    bool fiscal = false;
+    bool receiptOpen = false;
+    bool lastReceiptOk = false;
+    int counter = 0;
+    DateTime lastRecordDate{1900, 1, 1};
+    std::vector<std::string> fields;  // each field that ended with "/", after the date
+    std::string uniqueNumber;         // the text after the last "/" up to ESC
+    int slashCount = 0;               // "/" characters in the whole reply
+};
+
+enum class ReplyParse { Ok, NotFramed, Malformed };
+
+ReplyParse ParseFullStatus(std::string_view reply, FullStatusReply& out);
+
+// Number of tax-rate (and total) fields of the family's "#X" reply: seven when the mode digit is
+// "2" or the reply holds exactly 17 "/", else slashes / 2 - 2.
+int FamilyRateCount(const FullStatusReply& reply);
+
+// "#C" clock reply: ESC "P", digit, "#C", then six ";"-separated numbers up to ESC.
+// std::nullopt unless the reply carries six numbers.
+std::optional<std::vector<int>> ParseClockReply(std::string_view reply);
+
+}  // namespace tarq

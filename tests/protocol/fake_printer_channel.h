@@ -1,0 +1,91 @@
+#pragma once
+// An in-memory line to a scripted printer: the driver's writes reach `onWrite`, which queues the
+// printer's answer; reads take from that queue and time out when it holds too little. Used to
+// check exact payloads without a serial port.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driverlib/protocol/frame_codec.h"
+#include "driverlib/protocol/printer_channel.h"
+
+namespace tarq::test {
+
+class FakePrinterChannel : public TPrinterChannel {
+public:
+    std::function<void(FakePrinterChannel&, std::string_view)> onWrite;
+    std::vector<std::string> writes;
+    std::string input;
+    bool open = true;
+    bool failWrites = false;
+    ChannelStatus status = ChannelStatus::Ok;
+    int reads = 0;
+
+    void Answer(std::string_view bytes) { input += bytes; }
+
+    bool IsOpen() const override { return open; }
+    void SetOpen(bool on) override { open = on; }
+    bool Open(const std::string& name) override {
+        port_ = name;
+        return open = true;
+    }
+    bool Close() override {
+        open = false;
+        return true;
+    }
+    bool Reset() override { return true; }
+    bool Setup(const std::string& config) override {
+        config_ = config;
+        return true;
+    }
+    bool Write(std::string_view bytes) override {
+        if (!open) return false;
+        if (failWrites) {
+            status = ChannelStatus::DeviceError;
+            return false;
+        }
+        writes.emplace_back(bytes);
+        if (onWrite) onWrite(*this, bytes);
+        return true;
+    }
+    bool Read(std::string& out, int count, const std::string& terminator) override {
+        ++reads;
+        out.clear();
+        const std::size_t end =
+            terminator.empty()
+                ? (input.size() >= static_cast<std::size_t>(count) ? static_cast<std::size_t>(count)
+                                                                   : std::string::npos)
+                : input.find(terminator[0]);
+        if (end == std::string::npos) {
+            status = ChannelStatus::Timeout;
+            return false;
+        }
+        const std::size_t take = terminator.empty() ? end : end + 1;
+        out = input.substr(0, take);
+        input.erase(0, take);
+        status = ChannelStatus::Ok;
+        return true;
+    }
+    bool PurgeInput() override { return true; }
+    ChannelStatus LastStatus() const override { return status; }
+    std::string GetPortName() const override { return port_; }
+    void SetPortName(const std::string& name) override { port_ = name; }
+    int GetTimeout() const override { return timeout_; }
+    void SetReadTimeout(int ms) override { timeout_ = ms; }
+    void SetWriteTimeout(int) override {}
+    bool TraceEnabled() const override { return trace_; }
+    void SetTraceEnabled(bool on) override { trace_ = on; }
+    std::string TraceFolder() const override { return folder_; }
+    void SetTraceFolder(const std::string& folder) override { folder_ = folder; }
+    const std::string& Config() const { return config_; }
+
+private:
+    std::string port_ = "COM1";
+    std::string config_;
+    int timeout_ = 500;
+    bool trace_ = false;
+    std::string folder_;
+};
+
+}  // namespace tarq::test
