@@ -1,0 +1,73 @@
+#pragma once
+// Faults the virtual printer can be told to show. Conditions stay until cleared; the "next"
+// faults count down as they are used. Safe to change from any thread while the printer runs.
+#include <chrono>
+#include <mutex>
+#include <optional>
+
+namespace tarq::fpsim {
+
+class Faults {
+public:
+    using Ms = std::chrono::milliseconds;
+
+    void setSilent(bool on) { set(silent_, on); }
+    void setOffline(bool on) { set(offline_, on); }
+    void setPaperOut(bool on) { set(paperOut_, on); }
+    void setDelay(Ms delay) { set(delay_, delay); }
+    void cutNextReplies(int count) { set(cut_, count); }
+    void corruptNextReplies(int count) { set(corrupt_, count); }
+    void nakNextCommands(int count) { set(nak_, count); }
+    void failNextCommand(int nativeError) { set(nativeError_, std::optional<int>(nativeError)); }
+    void clear() {
+        std::lock_guard lock(mutex_);
+        silent_ = offline_ = paperOut_ = false;
+        delay_ = Ms{0};
+        cut_ = corrupt_ = nak_ = 0;
+        nativeError_.reset();
+    }
+
+    bool silent() const { return get(silent_); }
+    bool offline() const { return get(offline_); }
+    bool paperOut() const { return get(paperOut_); }
+    Ms delay() const { return get(delay_); }
+    bool takeCut() { return take(cut_); }
+    bool takeCorrupt() { return take(corrupt_); }
+    bool takeNak() { return take(nak_); }
+    std::optional<int> takeNativeError() {
+        std::lock_guard lock(mutex_);
+        auto error = nativeError_;
+        nativeError_.reset();
+        return error;
+    }
+
+private:
+    template <class T, class V>
+    void set(T& field, V value) {
+        std::lock_guard lock(mutex_);
+        field = value;
+    }
+    template <class T>
+    T get(const T& field) const {
+        std::lock_guard lock(mutex_);
+        return field;
+    }
+    bool take(int& count) {
+        std::lock_guard lock(mutex_);
+        if (count <= 0) return false;
+        --count;
+        return true;
+    }
+
+    mutable std::mutex mutex_;
+    bool silent_ = false;
+    bool offline_ = false;
+    bool paperOut_ = false;
+    Ms delay_{0};
+    int cut_ = 0;
+    int corrupt_ = 0;
+    int nak_ = 0;
+    std::optional<int> nativeError_;
+};
+
+}  // namespace tarq::fpsim

@@ -1,0 +1,139 @@
+#include "tools/fpsim/fiscal_printer.h"
+
+#include <algorithm>
+
+#include "driverlib/protocol/frame_codec.h"
+
+namespace tarq::fpsim {
+namespace {
+
+constexpr char kFieldEnds[] = {wire::CR, '/', '\xFF'};
+
+bool onlyParameterCharacters(std::string_view text) {
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || c == ';')) return false;
+    return true;
+}
+
+std::vector<std::string> splitParams(std::string_view text) {
+    std::vector<std::string> params;
+    if (text.empty()) return params;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(';', start)) != std::string_view::npos; start = at + 1)
+        params.emplace_back(text.substr(start, at - start));
+    params.emplace_back(text.substr(start));
+    return params;
+}
+
+// The row of the longest code that starts the text and answers the first parameter.
+const CommandRow* findRow(const PrinterModel& model, std::string_view fromCode,
+                          std::optional<long long> first, bool& codeKnown) {
+    std::size_t longest = 0;
+    for (const auto& row : model.commands)
+        if (fromCode.starts_with(row.code)) longest = std::max(longest, row.code.size());
+    codeKnown = longest > 0;
+    for (const auto& row : model.commands) {
+        if (row.code.size() == longest && fromCode.starts_with(row.code) &&
+            (!row.selector || row.selector == first))
+            return &row;
+    }
+    return nullptr;
+}
+
+// Removes the check code from the body. False when something follows the last field that is
+// not a matching check code.
+bool stripCheckCode(std::string_view payload, const CommandRow& row, std::string& body) {
+    const bool validCode = wire::hasValidCheckCode(payload);
+    if (row.openText) {
+        if (validCode && body.size() >= 2) body.resize(body.size() - 2);
+        return true;
+    }
+    const auto lastEnd = body.find_last_of(std::string_view(kFieldEnds, sizeof kFieldEnds));
+    const auto trailer = lastEnd == std::string::npos ? body.size() : body.size() - lastEnd - 1;
+    if (trailer == 0) return true;
+    if (trailer != 2 || !validCode) return false;
+    body.resize(body.size() - 2);
+    return true;
+}
+
+}  // namespace
+
+FiscalPrinter::FiscalPrinter(const PrinterModel& model, PaperRoll& roll,
+                             PrinterClock::Source clockSource)
+    : model_(model), roll_(roll), clock_(std::move(clockSource)) {
+    state_.rates.resize(model.rateCount);
+    state_.dailyTotals.resize(model.rateCount);
+    state_.shiftTotals.resize(model.rateCount);
+}
+
+void FiscalPrinter::fiscalise(const std::string& uniqueNumber) {
+    state_.fiscal = true;
+    state_.uniqueNumber = uniqueNumber;
+}
+
+Outcome FiscalPrinter::run(std::string_view payload, const CommandGate& gate,
+                           const CommandRow*& row) {
+    const auto& errors = model_.errors;
+    const auto codeAt = findCommandCode(payload);
+    if (codeAt == std::string_view::npos) return {errors.unknownCommand, {}};
+    const auto paramText = payload.substr(0, codeAt);
+    if (!onlyParameterCharacters(paramText)) return {errors.invalidParam, {}};
+
+    Command command;
+    command.params = splitParams(paramText);
+    bool codeKnown = false;
+    row = findRow(model_, payload.substr(codeAt), command.number(0), codeKnown);
+    if (!row) {
+        if (!codeKnown) return {errors.unknownCommand, {}};
+        return {command.params.empty() ? errors.invalidParams : errors.invalidParam, {}};
+    }
+    command.code = std::string(row->code);
+    command.body = std::string(payload.substr(codeAt + row->code.size()));
+    if (!stripCheckCode(payload, *row, command.body)) return {errors.transmission, {}};
+
+    if (row->kind != CommandKind::Query) {
+        if (gate.forcedError) return {*gate.forcedError, {}};
+        if (gate.offline) return {errors.offline, {}};
+        if (gate.paperOut && row->kind == CommandKind::Printing) return {errors.paperOut, {}};
+    }
+    CommandContext context{state_, roll_, clock_, model_};
+    return row->handler(context, command);
+}
+
+std::vector<std::string> FiscalPrinter::runFrame(std::string_view payload,
+                                                 const CommandGate& gate) {
+    const CommandRow* row = nullptr;
+    const auto outcome = run(payload, gate, row);
+    return finish(outcome, row);
+}
+
+std::vector<std::string> FiscalPrinter::rejectDamaged() {
+    return finish({model_.errors.transmission, {}}, nullptr);
+}
+
+std::vector<std::string> FiscalPrinter::finish(const Outcome& outcome, const CommandRow* row) {
+    const bool query = row && row->kind == CommandKind::Query;
+    if (!query || outcome.error != 0) state_.lastError = outcome.error;
+    if (outcome.error != 0 && (state_.errorMode == 0 || state_.errorMode == 2))
+        state_.display = "Error " + std::to_string(outcome.error);
+
+    std::vector<std::string> replies;
+    if (state_.errorMode >= 2)
+        replies.push_back(std::to_string(outcome.error) + "#Z" +
+                          (row ? std::string(row->code) : std::string("  ")));
+    if (outcome.error == 0 && !outcome.reply.empty()) replies.push_back(outcome.reply);
+    return replies;
+}
+
+unsigned char FiscalPrinter::enqStatus() const {
+    return static_cast<unsigned char>(
+        0x60 | (state_.fiscal ? 0x08 : 0) | (state_.lastError == 0 ? 0x04 : 0) |
+        (state_.receipt ? 0x02 : 0) | (state_.lastReceiptOk ? 0x01 : 0));
+}
+
+unsigned char FiscalPrinter::dleStatus(bool online, bool paperOut, bool mechanismError) {
+    return static_cast<unsigned char>(0x70 | (online ? 0x04 : 0) | (paperOut ? 0x02 : 0) |
+                                      (mechanismError ? 0x01 : 0));
+}
+
+}  // namespace tarq::fpsim

@@ -1,0 +1,134 @@
+// fpsim: a virtual fiscal printer on a pseudo-terminal.
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include <CLI/CLI.hpp>
+
+#include "platform/codepage.h"
+#include "platform/printer_codepage.h"
+#include "tools/fpsim/transports.h"
+#include "tools/fpsim/virtual_printer.h"
+
+using namespace tarq;
+using namespace tarq::fpsim;
+
+namespace {
+
+// "-" is standard output; empty means nowhere.
+std::ostream* openOutput(const std::string& path, std::unique_ptr<std::ofstream>& file) {
+    if (path.empty()) return nullptr;
+    if (path == "-") return &std::cout;
+    file = std::make_unique<std::ofstream>(path, std::ios::app);
+    if (!*file) throw std::runtime_error("cannot write " + path);
+    return file.get();
+}
+
+std::string toPrinterText(const std::string& utf8) {
+    return windows1250ToMazovia(fromUtf8(utf8, "CP1250"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{
+        "fpsim - a virtual fiscal printer.\n"
+        "Opens a pseudo-terminal and plays the printer's side of the wire protocol on it: command\n"
+        "frames with or without check code, HUGIN SVEDA envelopes, RAVELIN TAXI frames and bare\n"
+        "ENQ, DLE and BEL, each answered in the form it came in. Prints the port path (or a\n"
+        "TARQ_PORTS entry) as the first line of standard output, then runs until interrupted."};
+    std::string modelName = "DRUVEX PL 1.0";
+    std::string portName, rollPath = "-", logPath;
+    std::string uniqueNumber;
+    std::vector<std::string> header;
+    unsigned baud = 0;
+    int errorMode = 0;
+    bool silent = false, offline = false, paperOut = false;
+    int delayMs = 0, cut = 0, corrupt = 0, nak = 0, nativeError = 0;
+
+    app.add_option("--model", modelName, "Printer model to play")->capture_default_str();
+    app.add_option("--port-name", portName,
+                   "Print a TARQ_PORTS entry such as COM7=/dev/pts/4 instead of the bare path");
+    app.add_option("--baud", baud, "Send replies at this line speed (0: at once)")
+        ->capture_default_str();
+    app.add_option("--roll", rollPath,
+                   "File the paper roll is appended to ('-': standard output, '': nowhere)")
+        ->capture_default_str();
+    app.add_option("--log", logPath, "File the frame log is appended to ('-': standard output)");
+    app.add_option("--fiscal", uniqueNumber,
+                   "Start fiscalised with this unique number (default: a printer fresh from the "
+                   "box, fiscalised by the \"$n\" command)");
+    app.add_option("--header", header, "Header line printed on every document (repeatable)");
+    app.add_option("--error-mode", errorMode, "Error-handling mode at start, 0 to 3 (as \"#e\")")
+        ->check(CLI::Range(0, 3))
+        ->capture_default_str();
+    auto* faults = app.add_option_group("Faults");
+    faults->add_flag("--silent", silent, "Answer nothing and run nothing");
+    faults->add_flag("--offline", offline, "Off-line: DLE shows ONL clear, commands are refused");
+    faults->add_flag("--paper-out", paperOut, "Out of paper: DLE shows PE, printing is refused");
+    faults->add_option("--delay", delayMs, "Processing time of each command in milliseconds");
+    faults->add_option("--cut-replies", cut, "Cut the next N replies short");
+    faults->add_option("--corrupt-replies", corrupt,
+                       "Damage the next N replies (envelope sum, or one byte)");
+    faults->add_option("--nak", nak, "Answer the next N commands with NAK, without running them");
+    faults->add_option("--native-error", nativeError,
+                       "Refuse the next command with this native error number");
+    CLI11_PARSE(app, argc, argv);
+
+    const auto* model = findModel(modelName);
+    if (!model) {
+        std::cerr << "fpsim: unknown model \"" << modelName << "\" (known: DRUVEX PL 1.0)\n";
+        return 2;
+    }
+    try {
+        std::unique_ptr<std::ofstream> rollFile, logFile;
+        VirtualPrinterOptions options;
+        options.model = model;
+        options.roll = openOutput(rollPath, rollFile);
+        options.log = openOutput(logPath, logFile);
+        VirtualPrinter printer(options);
+        printer.withPrinter([&](FiscalPrinter& p) {
+            auto& state = p.state();
+            const std::string defaultRates[] = {"23", "8", "5", "0", "100", "101"};
+            for (std::size_t r = 0; r < state.rates.size() && r < std::size(defaultRates); ++r) {
+                state.rates[r] =
+                    r < 4 ? TaxRate{TaxRate::Kind::Percent, Currency::parse(defaultRates[r])}
+                          : TaxRate{r == 4 ? TaxRate::Kind::Exempt : TaxRate::Kind::Unused, {}};
+            }
+            if (header.empty()) header = {"FPSIM", "VIRTUAL FISCAL PRINTER"};
+            for (const auto& line : header)
+                state.header += toPrinterText(line) + '\r';
+            state.errorMode = errorMode;
+            if (!uniqueNumber.empty()) p.fiscalise(uniqueNumber);
+            return 0;
+        });
+        auto& f = printer.faults();
+        f.setSilent(silent);
+        f.setOffline(offline);
+        f.setPaperOut(paperOut);
+        f.setDelay(std::chrono::milliseconds(delayMs));
+        f.cutNextReplies(cut);
+        f.corruptNextReplies(corrupt);
+        f.nakNextCommands(nak);
+        if (nativeError) f.failNextCommand(nativeError);
+
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGINT);
+        sigaddset(&signals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before the thread starts
+
+        PseudoTerminal pty;
+        std::cout << (portName.empty() ? pty.portPath() : portName + "=" + pty.portPath())
+                  << std::endl;
+        printer.attach(pty.printerFd(), baud);
+        int signal = 0;
+        sigwait(&signals, &signal);
+        printer.detach();
+    } catch (const std::exception& e) {
+        std::cerr << "fpsim: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

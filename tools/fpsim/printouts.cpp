@@ -1,0 +1,189 @@
+#include "tools/fpsim/printouts.h"
+
+#include <cstdio>
+
+#include "tools/fpsim/receipt.h"
+
+namespace tarq::fpsim {
+namespace {
+
+std::string letter(std::size_t rate) {
+    return std::string(1, static_cast<char>('A' + rate));
+}
+
+std::vector<std::string> printerLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\r') {
+            lines.push_back(PaperRoll::fromPrinter(line));
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(PaperRoll::fromPrinter(line));
+    return lines;
+}
+
+Currency taxIn(Currency gross, const TaxRate& rate) {
+    return rate.kind == TaxRate::Kind::Percent ? taxIncluded(gross, rate.percent) : Currency{};
+}
+
+}  // namespace
+
+std::string rollAmount(Currency amount) {
+    return amount.toFixed(2, ',');
+}
+
+std::string rollDate(const DateTime& dt) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", dt.year, dt.month, dt.day);
+    return text;
+}
+
+void Printouts::header(const DateTime& now) {
+    for (const auto& line : printerLines(state_.header))
+        roll_.centered(line);
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d", now.hour, now.minute);
+    roll_.columns(rollDate(now), time);
+}
+
+void Printouts::title(const std::string& text) {
+    roll_.rule();
+    roll_.centered(text);
+    roll_.rule();
+}
+
+void Printouts::trailer() {
+    if (state_.fiscal)
+        roll_.columns("NR UNIKATOWY", PaperRoll::fromPrinter(state_.uniqueNumber));
+    else
+        roll_.centered("*** NIEFISKALNY ***");
+    roll_.cut();
+}
+
+void Printouts::perRate(const std::vector<Currency>& gross) {
+    for (std::size_t r = 0; r < gross.size(); ++r) {
+        if (state_.rates[r].kind == TaxRate::Kind::Unused && gross[r].isZero()) continue;
+        roll_.columns("SPRZEDAŻ OPODATK. " + letter(r), rollAmount(gross[r]));
+        roll_.columns("PTU " + letter(r) + " " + state_.rates[r].rollText(),
+                      rollAmount(taxIn(gross[r], state_.rates[r])));
+    }
+}
+
+void Printouts::receiptHeader(const DateTime& now, const std::string& extraLines) {
+    header(now);
+    for (const auto& line : printerLines(extraLines))
+        roll_.line(line);
+    title(state_.fiscal ? "PARAGON FISKALNY" : "NIEFISKALNY");
+}
+
+void Printouts::receiptLine(const ReceiptLine& line) {
+    if (line.isVoid) roll_.line("STORNO");
+    roll_.line(PaperRoll::fromPrinter(line.name));
+    auto unit = PaperRoll::fromPrinter(line.unit);
+    roll_.columns("  " + line.quantity.toText(',') + (unit.empty() ? "" : " " + unit) + " x " +
+                      rollAmount(line.price),
+                  (line.isVoid ? "-" : "") + rollAmount(line.value) + " " + letter(line.rate));
+}
+
+void Printouts::receiptClosed(const ReceiptClose& close, const DateTime& now) {
+    roll_.rule();
+    if (!close.percent.isZero()) {
+        const bool discount = close.percent > Currency{};
+        roll_.columns((discount ? "RABAT " : "NARZUT ") + close.percent.abs().toText(',') + "%",
+                      "");
+    }
+    perRate(close.discounted);
+    roll_.rule();
+    roll_.columns("SUMA PLN", rollAmount(close.total));
+    roll_.columns("GOTÓWKA", rollAmount(close.paid));
+    if (close.paid > close.total) roll_.columns("RESZTA", rollAmount(close.paid - close.total));
+    roll_.rule();
+    for (const auto& line : printerLines(close.footer))
+        roll_.line(line);
+    char number[48];
+    std::snprintf(number, sizeof number, "#%d  %02d:%02d", state_.receiptNumber, now.hour,
+                  now.minute);
+    roll_.columns("KASJER " + PaperRoll::fromPrinter(close.cashier), number);
+    trailer();
+}
+
+void Printouts::receiptAborted() {
+    roll_.rule();
+    roll_.centered("PARAGON ANULOWANY");
+    trailer();
+}
+
+void Printouts::dailyReport(const DateTime& now, const FiscalRecord* written) {
+    header(now);
+    title(state_.fiscal ? "RAPORT DOBOWY FISKALNY" : "RAPORT DOBOWY NIEFISKALNY");
+    perRate(state_.dailyTotals);
+    roll_.columns("SUMA PLN", rollAmount(Receipt::sum(state_.dailyTotals)));
+    roll_.columns("LICZBA PARAGONÓW", std::to_string(state_.dailyReceipts));
+    roll_.columns("GOTÓWKA W KASIE", rollAmount(state_.cash));
+    if (written) roll_.columns("RAPORT DOBOWY NR", std::to_string(state_.fiscalMemory.size()));
+    trailer();
+}
+
+void Printouts::periodicReport(const DateTime& from, const DateTime& to,
+                               const std::vector<const FiscalRecord*>& records) {
+    header(from);
+    title("RAPORT OKRESOWY");
+    roll_.columns("OD " + rollDate(from), "DO " + rollDate(to));
+    std::vector<Currency> sums(state_.rates.size());
+    int receipts = 0;
+    for (const auto* record : records) {
+        roll_.columns(rollDate(record->date), rollAmount(Receipt::sum(record->totals)));
+        for (std::size_t r = 0; r < sums.size() && r < record->totals.size(); ++r)
+            sums[r] += record->totals[r];
+        receipts += record->receipts;
+    }
+    roll_.rule();
+    perRate(sums);
+    roll_.columns("SUMA PLN", rollAmount(Receipt::sum(sums)));
+    roll_.columns("LICZBA RAPORTÓW DOBOWYCH", std::to_string(records.size()));
+    roll_.columns("LICZBA PARAGONÓW", std::to_string(receipts));
+    trailer();
+}
+
+void Printouts::shiftReport(const DateTime& now, const std::string& shift,
+                            const std::string& cashier) {
+    header(now);
+    title("RAPORT ZMIANOWY");
+    roll_.columns("ZMIANA", PaperRoll::fromPrinter(shift));
+    roll_.columns("KASJER", PaperRoll::fromPrinter(cashier));
+    perRate(state_.shiftTotals);
+    roll_.columns("SUMA PLN", rollAmount(Receipt::sum(state_.shiftTotals)));
+    roll_.columns("LICZBA PARAGONÓW", std::to_string(state_.shiftReceipts));
+    trailer();
+}
+
+void Printouts::cashBalance(const DateTime& now) {
+    header(now);
+    title("STAN KASY");
+    roll_.columns("GOTÓWKA W KASIE", rollAmount(state_.cash));
+    trailer();
+}
+
+void Printouts::cashMovement(const DateTime& now, bool in, Currency amount) {
+    header(now);
+    title(in ? "WPŁATA DO KASY" : "WYPŁATA Z KASY");
+    roll_.columns("KWOTA", rollAmount(amount));
+    roll_.columns("GOTÓWKA W KASIE", rollAmount(state_.cash));
+    trailer();
+}
+
+void Printouts::taxRatesChanged(const DateTime& now) {
+    header(now);
+    title("ZMIANA STAWEK PTU");
+    for (std::size_t r = 0; r < state_.rates.size(); ++r) {
+        const auto text = state_.rates[r].rollText();
+        roll_.columns("PTU " + letter(r), text.empty() ? "---" : text);
+    }
+    trailer();
+}
+
+}  // namespace tarq::fpsim

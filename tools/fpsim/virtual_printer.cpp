@@ -1,0 +1,42 @@
+#include "tools/fpsim/virtual_printer.h"
+
+#include <thread>
+
+namespace tarq::fpsim {
+
+VirtualPrinter::VirtualPrinter(VirtualPrinterOptions options)
+    : roll_(options.roll),
+      log_(options.log),
+      printer_(*options.model, roll_, std::move(options.clock)),
+      session_(printer_, faults_, log_, [this](std::chrono::milliseconds d) { pause(d); }) {}
+
+VirtualPrinter::~VirtualPrinter() {
+    detach();
+}
+
+std::string VirtualPrinter::feed(std::string_view bytes) {
+    std::lock_guard lock(mutex_);
+    return session_.feed(bytes);
+}
+
+void VirtualPrinter::attach(int fd, unsigned baud) {
+    detach();
+    runner_ = std::make_unique<PortRunner>(
+        fd, [this](std::string_view bytes) { return feed(bytes); }, baud);
+}
+
+void VirtualPrinter::detach() {
+    if (!runner_) return;
+    runner_->stop();  // joins first, so the thread never sees the pointer change
+    runner_.reset();
+}
+
+// A slow printer: on a thread the wait ends early when the runner stops.
+void VirtualPrinter::pause(std::chrono::milliseconds delay) {
+    if (runner_)
+        runner_->sleepFor(delay);
+    else
+        std::this_thread::sleep_for(delay);
+}
+
+}  // namespace tarq::fpsim

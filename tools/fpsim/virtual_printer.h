@@ -1,0 +1,64 @@
+#pragma once
+// The virtual fiscal printer as a whole, for tests in the same process and for the program:
+// the printer logic, its wire session, paper roll, frame log and faults, and, once attached,
+// a thread serving a pseudo-terminal or a byte pipe.
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "tools/fpsim/faults.h"
+#include "tools/fpsim/fiscal_printer.h"
+#include "tools/fpsim/frame_log.h"
+#include "tools/fpsim/paper_roll.h"
+#include "tools/fpsim/port_runner.h"
+#include "tools/fpsim/wire_session.h"
+
+namespace tarq::fpsim {
+
+struct VirtualPrinterOptions {
+    const PrinterModel* model = &druvexPl10();
+    std::ostream* roll = nullptr;  // where the paper roll goes as it prints (kept in memory too)
+    std::ostream* log = nullptr;   // where the frame log goes
+    PrinterClock::Source clock = localNow;
+};
+
+class VirtualPrinter {
+public:
+    explicit VirtualPrinter(VirtualPrinterOptions options = {});
+    ~VirtualPrinter();
+
+    // One exchange without a thread: the host's bytes in, the printer's answer out.
+    std::string feed(std::string_view bytes);
+
+    // Serves the descriptor on a thread until detach() or destruction. baud 0: no pacing.
+    void attach(int fd, unsigned baud = 0);
+    void detach();
+
+    Faults& faults() { return faults_; }
+    std::string roll() const { return roll_.text(); }
+
+    // Runs `f` on the printer while no command is being handled.
+    template <class F>
+    auto withPrinter(F&& f) {
+        std::lock_guard lock(mutex_);
+        return f(printer_);
+    }
+
+private:
+    void pause(std::chrono::milliseconds delay);
+
+    mutable std::mutex mutex_;
+    PaperRoll roll_;
+    FrameLog log_;
+    Faults faults_;
+    FiscalPrinter printer_;
+    WireSession session_;
+    std::unique_ptr<PortRunner> runner_;
+};
+
+}  // namespace tarq::fpsim

@@ -1,0 +1,52 @@
+#pragma once
+// The printer's side of the wire: splits incoming bytes into bare control bytes, command frames,
+// HUGIN SVEDA envelopes and RAVELIN TAXI frames, runs them, and answers in the variant each
+// request came in. Injected faults act here.
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "tools/fpsim/faults.h"
+#include "tools/fpsim/fiscal_printer.h"
+#include "tools/fpsim/frame_log.h"
+
+namespace tarq::fpsim {
+
+class WireSession {
+public:
+    using Sleeper = std::function<void(std::chrono::milliseconds)>;
+
+    WireSession(FiscalPrinter& printer, Faults& faults, FrameLog& log, Sleeper sleep);
+
+    // Takes the bytes the host sent and returns what the printer writes back. Incomplete units
+    // wait for the next call.
+    std::string feed(std::string_view bytes);
+
+private:
+    enum class Variant { Plain, Envelope, Taxi };
+
+    bool takeUnit(std::string& out);
+    void onControlByte(char byte, Variant variant, std::string& out);
+    void onFrame(std::string_view payload, Variant variant, std::string& out);
+    void onEnvelope(bool sumOk, std::string_view data, std::string& out);
+    void onTaxiFrame(bool checkOk, std::string_view payload, std::string& out);
+
+    std::vector<std::string> execute(std::string_view payload);
+    void reply(std::string data, Variant variant, std::string& out);
+    void sendPendingHead(std::string& out);
+    void send(std::string bytes, std::string& out, bool isReply);
+
+    FiscalPrinter& printer_;
+    Faults& faults_;
+    FrameLog& log_;
+    Sleeper sleep_;
+    std::string input_;
+
+    // Replies in envelopes wait for the host's ACK; a NAK gets the head sent again.
+    std::deque<std::string> pending_;
+    int resendsLeft_ = 0;
+};
+
+}  // namespace tarq::fpsim
