@@ -354,6 +354,7 @@ Outcome closeReceipt(CommandContext& ctx, const Command& c) {
         return fail(kLineCount);
     ReceiptClose close;
     close.percent = percent;
+    close.beforeDiscount = Receipt::sum(receipt.perRate());
     close.discounted = receipt.afterDiscount(percent);
     close.total = Receipt::sum(close.discounted);
     auto total = parseWireAmount(*totalText);

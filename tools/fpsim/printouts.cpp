@@ -64,9 +64,10 @@ void Printouts::trailer() {
     roll_.cut();
 }
 
-void Printouts::perRate(const std::vector<Currency>& gross) {
+void Printouts::perRate(const std::vector<Currency>& gross, bool skipEmpty) {
     for (std::size_t r = 0; r < gross.size(); ++r) {
-        if (state_.rates[r].kind == TaxRate::Kind::Unused && gross[r].isZero()) continue;
+        if ((skipEmpty || state_.rates[r].kind == TaxRate::Kind::Unused) && gross[r].isZero())
+            continue;
         roll_.columns("SPRZEDAŻ OPODATK. " + letter(r), rollAmount(gross[r]));
         roll_.columns("PTU " + letter(r) + " " + state_.rates[r].rollText(),
                       rollAmount(taxIn(gross[r], state_.rates[r])));
@@ -93,10 +94,11 @@ void Printouts::receiptClosed(const ReceiptClose& close, const DateTime& now) {
     roll_.rule();
     if (!close.percent.isZero()) {
         const bool discount = close.percent > Currency{};
+        roll_.columns("SUMA", rollAmount(close.beforeDiscount));
         roll_.columns((discount ? "RABAT " : "NARZUT ") + close.percent.abs().toText(',') + "%",
-                      "");
+                      rollAmount(close.total - close.beforeDiscount));
     }
-    perRate(close.discounted);
+    perRate(close.discounted, true);
     roll_.rule();
     roll_.columns("SUMA PLN", rollAmount(close.total));
     roll_.columns("GOTÓWKA", rollAmount(close.paid));
@@ -120,7 +122,7 @@ void Printouts::receiptAborted() {
 void Printouts::dailyReport(const DateTime& now, const FiscalRecord* written) {
     header(now);
     title(state_.fiscal ? "RAPORT DOBOWY FISKALNY" : "RAPORT DOBOWY NIEFISKALNY");
-    perRate(state_.dailyTotals);
+    perRate(state_.dailyTotals, false);
     roll_.columns("SUMA PLN", rollAmount(Receipt::sum(state_.dailyTotals)));
     roll_.columns("LICZBA PARAGONÓW", std::to_string(state_.dailyReceipts));
     roll_.columns("GOTÓWKA W KASIE", rollAmount(state_.cash));
@@ -142,7 +144,7 @@ void Printouts::periodicReport(const DateTime& from, const DateTime& to,
         receipts += record->receipts;
     }
     roll_.rule();
-    perRate(sums);
+    perRate(sums, false);
     roll_.columns("SUMA PLN", rollAmount(Receipt::sum(sums)));
     roll_.columns("LICZBA RAPORTÓW DOBOWYCH", std::to_string(records.size()));
     roll_.columns("LICZBA PARAGONÓW", std::to_string(receipts));
@@ -155,7 +157,7 @@ void Printouts::shiftReport(const DateTime& now, const std::string& shift,
     title("RAPORT ZMIANOWY");
     roll_.columns("ZMIANA", PaperRoll::fromPrinter(shift));
     roll_.columns("KASJER", PaperRoll::fromPrinter(cashier));
-    perRate(state_.shiftTotals);
+    perRate(state_.shiftTotals, false);
     roll_.columns("SUMA PLN", rollAmount(Receipt::sum(state_.shiftTotals)));
     roll_.columns("LICZBA PARAGONÓW", std::to_string(state_.shiftReceipts));
     trailer();

@@ -10,7 +10,8 @@
 namespace tarq::fpsim {
 
 struct ReceiptClose {
-    Currency percent;                  // discount (positive) or surcharge (negative)
+    Currency percent;  // discount (positive) or surcharge (negative)
+    Currency beforeDiscount;
     std::vector<Currency> discounted;  // gross per rate after the discount
     Currency total;
     Currency paid;
@@ -37,7 +38,7 @@ public:
 private:
     void header(const DateTime& now);
     void title(const std::string& text);
-    void perRate(const std::vector<Currency>& gross);
+    void perRate(const std::vector<Currency>& gross, bool skipEmpty);
     void trailer();
 
     PaperRoll& roll_;
