@@ -1,0 +1,575 @@
+#include "driverlib/drivers/druvex_pl_printer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "driverlib/drivers/customer_display.h"
+#include "driverlib/drivers/druvex_pl_errors.h"
+#include "driverlib/protocol/envelope_exchange.h"
+#include "driverlib/protocol/frame_codec.h"
+#include "driverlib/protocol/text_functions.h"
+#include "driverlib/protocol/wire_format.h"
+
+namespace tarq {
+
+namespace {
+
+constexpr char CR = '\r';
+constexpr int kReplyLimit = 255;
+constexpr int kEnvelopeLimit = 256;
+
+// Features this model reports as supported.
+constexpr int kSupportedFeatures[] = {2 /* total percent discounts */, 5 /* header sections */,
+                                      7 /* footer sections */, 8 /* cashier sections */};
+
+std::string Amount(TTarqFiscalPrinterDM& driver, Currency value) {
+    return driver.NumberToPrinter(value.toWireText());
+}
+
+bool SameRate(double a, double b) {
+    return std::fabs(a - b) < 1e-9;
+}
+
+}  // namespace
+
+TTarqDruvexPLPrinterDM::TTarqDruvexPLPrinterDM(std::unique_ptr<TPrinterChannel> channel)
+    : TTarqFiscalPrinterDM(std::move(channel)) {
+    Sections(TextSection::Header).emplace_back();
+    Sections(TextSection::Footer).emplace_back();
+    Sections(TextSection::Cashier).emplace_back();
+}
+
+// ---------------------------------------------------------------- protocol operations
+
+std::string TTarqDruvexPLPrinterDM::TextToPrinter(const std::string& text) {
+    return ToMazovia(text);
+}
+std::string TTarqDruvexPLPrinterDM::NumberToPrinter(const std::string& text) {
+    return ToDotDecimal(text);
+}
+std::string TTarqDruvexPLPrinterDM::LinesToPrinter(const std::string& text) {
+    return TextToPrinter(JoinLinesCR(text));
+}
+std::string TTarqDruvexPLPrinterDM::TextFromPrinter(const std::string& text) {
+    return FromMazovia(text);
+}
+std::string TTarqDruvexPLPrinterDM::NumberFromPrinter(const std::string& text) {
+    return FromDotDecimal(text);
+}
+std::string TTarqDruvexPLPrinterDM::LinesFromPrinter(const std::string& text) {
+    return TextFromPrinter(text);
+}
+
+int TTarqDruvexPLPrinterDM::MapNativeError(int nativeError) {
+    return DruvexPLMapNativeError(nativeError);
+}
+
+std::string TTarqDruvexPLPrinterDM::GetNativeErrorMessage() {
+    return DruvexPLNativeErrorMessage(FLastNativeError);
+}
+
+bool TTarqDruvexPLPrinterDM::SetErrorMode(int mode) {
+    return ExecuteCommand(std::to_string(mode) + "#e", true, false, true);
+}
+
+std::string TTarqDruvexPLPrinterDM::Checksum(const std::string& payload) {
+    return wire::checkCode(payload);
+}
+
+std::string TTarqDruvexPLPrinterDM::BuildFrame(const std::string& payload, bool withCheck) {
+    return wire::buildFrame(payload, withCheck);
+}
+
+std::string TTarqDruvexPLPrinterDM::Packet(const std::string& Data, bool AddCRC, bool AddFrame) {
+    if (AddFrame) return wire::buildFrame(Data, AddCRC);
+    return AddCRC ? Data + wire::checkCode(Data) : Data;
+}
+
+bool TTarqDruvexPLPrinterDM::SendRaw(const std::string& bytes) {
+    if (!FHuginSveda) return TTarqFiscalPrinterDM::SendRaw(bytes);
+    FLastNativeError = 0;
+    if (!RequireOpen()) return false;
+    switch (SendEnveloped(Channel(), bytes)) {
+        case EnvelopeResult::Ok:
+            FLastError = ofpeNone;
+            return true;
+        case EnvelopeResult::TransferFailed:
+            SetTransferError();
+            return false;
+        default:
+            FLastError = ofpeCommunicationError;
+            return false;
+    }
+}
+
+bool TTarqDruvexPLPrinterDM::ReceiveRaw(std::string& bytes, int count,
+                                        const std::string& terminator) {
+    if (!FHuginSveda) return TTarqFiscalPrinterDM::ReceiveRaw(bytes, count, terminator);
+    FLastNativeError = 0;
+    bytes.clear();
+    if (!RequireOpen()) return false;
+    switch (ReceiveEnveloped(Channel(), count, bytes)) {
+        case EnvelopeResult::Ok:
+            FLastError = ofpeNone;
+            return true;
+        case EnvelopeResult::BadSum:
+            FLastError = ofpeInvalidCRC;
+            return false;
+        case EnvelopeResult::TransferFailed:
+            SetTransferError();
+            return false;
+        default:
+            FLastError = ofpeCommunicationError;
+            return false;
+    }
+}
+
+void TTarqDruvexPLPrinterDM::NormalizeTaxRates() {
+    FTaxRates.TAXRatesUsed = 0;
+    for (int i = 0; i < kTaxRateCount; ++i) {
+        double& rate = FTaxRates.TAXRates[i];
+        if (SameRate(rate, 101) || SameRate(rate, 99.9)) rate = kTaxRateUnused;
+        if (SameRate(rate, 100) || SameRate(rate, 98.9)) rate = kTaxRateExempt;
+        if (!SameRate(rate, kTaxRateUnused)) FTaxRates.TAXRatesUsed = i + 1;
+    }
+}
+
+// ---------------------------------------------------------------- helpers
+
+bool TTarqDruvexPLPrinterDM::RequireOpen() {
+    if (Channel().IsOpen()) return true;
+    FLastError = ofpePortNotOpen;
+    FLastNativeError = 0;
+    return false;
+}
+
+bool TTarqDruvexPLPrinterDM::RequirePlainText(const std::string& text, bool multiLine) {
+    const bool bad = text.find(wire::ESC) != std::string::npos ||
+                     (!multiLine && text.find_first_of("\r\n") != std::string::npos);
+    if (bad) FLastError = ofpeTextError;
+    return !bad;
+}
+
+std::string TTarqDruvexPLPrinterDM::TerminatedLines(const std::string& text) {
+    const std::string lines = LinesToPrinter(text);
+    return lines.empty() ? lines : EnsureSuffix(lines, "\r");
+}
+
+std::optional<std::string> TTarqDruvexPLPrinterDM::CashierCode() {
+    std::string code = TrimSpaces(TextToPrinter(SectionGet(TextSection::Cashier, 0)));
+    if (code.empty()) code = "00A";
+    if (!RequirePlainText(code)) return std::nullopt;
+    return code;
+}
+
+std::optional<int> TTarqDruvexPLPrinterDM::WholePercentDiscount(Currency Discount,
+                                                                int DiscountType) {
+    if (Discount.isZero()) return 0;
+    if (DiscountType != 0 || Discount.raw() % Currency::kScale != 0) return std::nullopt;
+    const auto percent = Discount.raw() / Currency::kScale;
+    if (percent < 0 || percent > 99) return std::nullopt;
+    return static_cast<int>(percent);
+}
+
+bool TTarqDruvexPLPrinterDM::ReadReply(std::string& reply) {
+    return ReceiveRaw(reply, kReplyLimit, "\\");
+}
+
+bool TTarqDruvexPLPrinterDM::ReadClockReply(std::vector<int>& values) {
+    std::string reply;
+    if (!ReadReply(reply)) return false;
+    auto parsed = ParseClockReply(reply);
+    if (!parsed) {
+        FLastError = ofpeDataError;
+        return false;
+    }
+    values = std::move(*parsed);
+    return true;
+}
+
+std::string TTarqDruvexPLPrinterDM::WireDate(const DateTime& dt, bool withTime) {
+    return withTime ? FormatWireDateTime(dt) : FormatWireDate(dt);
+}
+
+void TTarqDruvexPLPrinterDM::ShowOnDisplay(int line, const std::string& text) {
+    const int error = FLastError, native = FLastNativeError;
+    DisplayTextEx(4 /* external display */, text, line, false);
+    FLastError = error;
+    FLastNativeError = native;
+}
+
+void TTarqDruvexPLPrinterDM::ShowReceiptStart() {
+    FTally.Clear();
+    FPaidAmount = Currency();
+    if (!FUseExternalDisplay) return;
+    ShowOnDisplay(1, {});
+    ShowOnDisplay(2, DisplayLine(kDisplayTotal, Currency()));
+}
+
+void TTarqDruvexPLPrinterDM::ShowCloseTotals(double discountPercent) {
+    if (!FUseExternalDisplay) return;
+    const Currency total = FTally.TotalAfterDiscount(discountPercent);
+    ShowOnDisplay(1, DisplayLine(kDisplayToPay, total));
+    if (FPaidAmount > total) ShowOnDisplay(2, DisplayLine(kDisplayChange, FPaidAmount - total));
+}
+
+// ---------------------------------------------------------------- status
+
+bool TTarqDruvexPLPrinterDM::ReadStatusByte(char poll, std::uint8_t& byte) {
+    if (!RequireOpen()) return false;
+    PurgeInput();
+    if (!SendRaw(std::string(1, poll))) return false;
+    std::string reply;
+    if (!ReceiveRaw(reply, FHuginSveda ? kEnvelopeLimit : 1, {})) return false;
+    if (reply.empty()) {
+        FLastError = ofpeCommunicationError;
+        return false;
+    }
+    byte = static_cast<std::uint8_t>(reply[0]);
+    return true;
+}
+
+bool TTarqDruvexPLPrinterDM::Refresh() {
+    std::uint8_t byte = 0;
+    if (!ReadStatusByte(wire::ENQ, byte)) return false;
+    const auto status = DecodeEnqStatus(byte);
+    if (!status) {
+        FLastError = ofpeCommunicationError;
+        return false;
+    }
+    FLastCmdOK = status->commandOk;
+    FReceiptIsOpen = status->receiptOpen;
+    FPrinterIsFiscal = status->fiscal;
+    FLastReceiptOK = status->lastReceiptOk;
+    FPrnStatus.LastCmdOK = FLastCmdOK;
+    FPrnStatus.LastError = FLastCmdOK ? ofpeNone : ofpeUnknownError;
+    FPrnStatus.LastNativeError = 0;
+    FPrnStatus.ReceiptIsOpen = FReceiptIsOpen;
+    FPrnStatus.PrinterIsFiscal = FPrinterIsFiscal;
+    FPrnStatus.LastReceiptOK = FLastReceiptOK;
+    return true;
+}
+
+bool TTarqDruvexPLPrinterDM::ReadDLEStatus(bool& OnLine, bool& PaperOut, bool& Error) {
+    OnLine = PaperOut = Error = false;
+    std::uint8_t byte = 0;
+    if (!ReadStatusByte(wire::DLE, byte)) return false;
+    const auto status = DecodeDleStatus(byte);
+    if (!status) {
+        FLastError = ofpeCommunicationError;
+        return false;
+    }
+    OnLine = status->online;
+    PaperOut = status->paperOut;
+    Error = status->error;
+    return true;
+}
+
+bool TTarqDruvexPLPrinterDM::ReadDLEStatusV(bool& OnLine, bool& PaperOut, bool& Error) {
+    return ReadDLEStatus(OnLine, PaperOut, Error);
+}
+
+bool TTarqDruvexPLPrinterDM::InterpretStatus(const FullStatusReply& reply, StatusValues& values) {
+    const int rates = FamilyRateCount(reply);
+    const bool extraJ = rates < 7;
+    const std::size_t needed = 2 * rates + 2 + (extraJ ? 1 : 0);
+    if (rates > kTaxRateCount || reply.fields.size() < needed) return false;
+    std::size_t at = 0;
+    for (int i = 0; i < rates; ++i) {
+        const auto rate = ParseWireDouble(reply.fields[at++]);
+        if (!rate) return false;
+        values.rates.push_back(*rate);
+    }
+    const auto count = ParseWireInt(reply.fields[at++]);
+    if (!count) return false;
+    values.receiptCount = *count;
+    auto total = [&](Currency& into) {
+        const auto amount = Currency::tryParse(reply.fields[at++]);
+        if (amount) into = *amount;
+        return amount.has_value();
+    };
+    for (int i = 0; i < rates; ++i)
+        if (!total(values.saleTotals.Totals[i])) return false;
+    if (extraJ && !total(values.saleTotals.Totals[9])) return false;
+    if (!total(values.saleTotals.TotalCash)) return false;
+    values.uniqueNumber = reply.uniqueNumber;
+    return true;
+}
+
+bool TTarqDruvexPLPrinterDM::RefreshPrinterInfo() {
+    if (!RequireOpen()) return false;
+    ResetPort();
+    if (!ExecuteCommand("#s", false, false, false)) return false;
+    std::string reply;
+    if (!ReadReply(reply)) return false;
+
+    FullStatusReply parsed;
+    StatusValues values;
+    switch (ParseFullStatus(reply, parsed)) {
+        case ReplyParse::NotFramed:
+            FLastNativeError = -1;
+            return true;
+        case ReplyParse::Malformed:
+            FLastError = ofpeDataError;
+            return false;
+        case ReplyParse::Ok:
+            break;
+    }
+    // Nothing is stored until the whole reply has been read.
+    if (!InterpretStatus(parsed, values)) {
+        FLastError = ofpeDataError;
+        return false;
+    }
+
+    FTaxRates.TAXRates.fill(kTaxRateUnused);
+    std::copy(values.rates.begin(), values.rates.end(), FTaxRates.TAXRates.begin());
+    NormalizeTaxRates();
+    FReceiptCount = values.receiptCount;
+    ClearTotals();
+    FSaleTotals = values.saleTotals;
+    FSaleTotals.TotalsUsed = FTaxRates.TAXRatesUsed;
+    if (values.returnTotals) {
+        FReturnTotals = *values.returnTotals;
+        FReturnTotals.TotalsUsed = FTaxRates.TAXRatesUsed;
+    }
+    FPrinterIDNo = values.uniqueNumber;
+    FLastStatusReply = reply;
+    FStatusCounter = parsed.counter;
+
+    FLastNativeError = parsed.nativeError;
+    FLastCmdOK = parsed.nativeError == 0;
+    FLastError = MapNativeError(parsed.nativeError);
+    FPrinterIsFiscal = parsed.fiscal;
+    FReceiptIsOpen = parsed.receiptOpen;
+    FLastReceiptOK = parsed.lastReceiptOk;
+    FLastRecordDate = toAutomationDate(parsed.lastRecordDate).value_or(kNoRecordDate);
+    UpdateStatusRecord();
+    return true;
+}
+
+// ---------------------------------------------------------------- programming
+
+bool TTarqDruvexPLPrinterDM::ProgramIDNo(const std::string& IDNoValue, int /*IDNoIndex*/,
+                                         int IDNoOptions, const std::string& /*IDNoText*/) {
+    if (!RequireOpen() || !RequirePlainText(IDNoValue)) return false;
+    return ExecuteCommand(std::to_string(IDNoOptions) + "$n" + TextToPrinter(IDNoValue) + "/");
+}
+
+bool TTarqDruvexPLPrinterDM::ProgramHeader(const std::string& HeaderValue, int /*HeaderIndex*/,
+                                           int /*HeaderOptions*/) {
+    if (!RequireOpen() || !RequirePlainText(HeaderValue, true)) return false;
+    return ExecuteCommand("0$f" + LinesToPrinter(HeaderValue) + "\xFF");
+}
+
+bool TTarqDruvexPLPrinterDM::SyncClocks() {
+    return ProgramClock(toAutomationDate(localNow()).value_or(0));
+}
+
+bool TTarqDruvexPLPrinterDM::ProgramClock(double PresentTime) {
+    if (!RequireOpen()) return false;
+    if (!std::isfinite(PresentTime)) {
+        FLastError = ofpeValueError;
+        return false;
+    }
+    return ExecuteCommand(WireDate(fromAutomationDate(PresentTime), true) + ";0$c");
+}
+
+bool TTarqDruvexPLPrinterDM::ReadClock(double& Clock) {
+    Clock = 0;
+    if (!RequireOpen() || !ExecuteCommand("#c", false, false, false)) return false;
+    std::vector<int> v;
+    if (!ReadClockReply(v)) return false;
+    const auto date = toAutomationDate({2000 + v[0], v[1], v[2], v[3], v[4], v[5]});
+    if (!date) {
+        FLastError = ofpeDataError;
+        return false;
+    }
+    Clock = *date;
+    return true;
+}
+
+bool TTarqDruvexPLPrinterDM::ProgramTaxRatesEx(const TarqFPTaxRates& Rates,
+                                               TarqFPTaxRateNames* /*RateNames*/,
+                                               TarqFPTaxRateNames* /*RateInfos*/) {
+    if (!RequireOpen() || Rates.TAXRatesUsed < 1) return false;
+    std::string values;
+    for (int i = 0; i < 6; ++i) {
+        double rate = Rates.TAXRates[i];
+        if (i + 1 > Rates.TAXRatesUsed || rate < 0) rate = 99.99;
+        const auto text = FormatWireDouble(rate);
+        if (!text) {
+            FLastError = ofpeValueError;
+            return false;
+        }
+        values += *text + "/";
+    }
+    return ExecuteCommand("$p" + NumberToPrinter(values));
+}
+
+// ---------------------------------------------------------------- receipts
+
+bool TTarqDruvexPLPrinterDM::OpenReceipt() {
+    return OpenReceiptEx(0, 0, 0);
+}
+
+bool TTarqDruvexPLPrinterDM::OpenReceiptEx(int /*RcpType*/, int RcpMode, int ItemsCount) {
+    if (!RequireOpen() || !RequirePlainText(SectionGet(TextSection::Header, 0), true)) return false;
+    const std::string header = SectionLines(TextSection::Header, 0);
+    const int lead = RcpMode != 0 ? ItemsCount : 0;
+    if (!ExecuteCommand(std::to_string(lead) + ";" + std::to_string(CountChar(header, CR)) + "$h" +
+                        header))
+        return false;
+    FItemLine = 1;
+    ShowReceiptStart();
+    return true;
+}
+
+bool TTarqDruvexPLPrinterDM::ReceiptItem(const std::string& Name, const std::string& TaxRate,
+                                         Currency Price, double Qtty, const std::string& QttyUnit,
+                                         Currency ItemValue, Currency Discount,
+                                         int /*DiscountType*/) {
+    if (!RequireOpen() || !Discount.isZero()) return false;
+    if (!RequirePlainText(Name) || !RequirePlainText(QttyUnit) || !RequirePlainText(TaxRate))
+        return false;
+    const auto quantity = FormatWireDouble(std::fabs(Qtty));
+    const auto itemTotal = AmountTimesQuantity(Price, Qtty);
+    if (!quantity || !itemTotal) {
+        FLastError = ofpeValueError;
+        return false;
+    }
+    // Zero and negative quantities cancel an earlier line: they go out as line 0.
+    const bool sale = Qtty > 0;
+    const std::string payload = std::to_string(sale ? FItemLine : 0) + "$l" + TextToPrinter(Name) +
+                                CR + NumberToPrinter(*quantity) + TextToPrinter(QttyUnit) + CR +
+                                TextToPrinter(TaxRate) + "/" + Amount(*this, Price) + "/" +
+                                Amount(*this, sale ? ItemValue : ItemValue.abs()) + "/";
+    if (!ExecuteCommand(payload)) return false;
+    ++FItemLine;
+    FTally.Add(TaxRate, *itemTotal);
+    if (FUseExternalDisplay) {
+        ShowOnDisplay(1, DisplayLine(Name, Price));
+        ShowOnDisplay(2, DisplayLine(kDisplayTotal, FTally.Total()));
+    }
+    return true;
+}
+
+bool TTarqDruvexPLPrinterDM::AbortReceipt() {
+    if (!RequireOpen() || !ExecuteCommand("0$e")) return false;
+    FItemLine = 0;
+    FTally.Clear();
+    if (FUseExternalDisplay) ShowOnDisplay(2, DisplayLine(kDisplayTotal, Currency()));
+    return true;
+}
+
+bool TTarqDruvexPLPrinterDM::CloseReceipt(Currency TotalSale, Currency Paid, Currency Discount,
+                                          int DiscountType) {
+    if (!RequireOpen()) return false;
+    const auto percent = WholePercentDiscount(Discount, DiscountType);
+    if (!percent) return false;
+    const auto cashier = CashierCode();
+    if (!cashier || !RequirePlainText(SectionGet(TextSection::Footer, 0), true)) return false;
+    const std::string footer = SectionLines(TextSection::Footer, 0);
+    if (!ExecuteCommand("1;" + std::to_string(*percent) + ";" +
+                        std::to_string(CountChar(footer, CR)) + "$e" + *cashier + CR + footer +
+                        Amount(*this, Paid) + "/" + Amount(*this, TotalSale) + "/"))
+        return false;
+    FItemLine = 0;
+    FPaidAmount = Paid;
+    ShowCloseTotals(*percent);
+    return true;
+}
+
+bool TTarqDruvexPLPrinterDM::CloseReceiptEx(Currency TotalSale, const TarqFPPaymentValues& Payment,
+                                            Currency Discount, int DiscountType) {
+    if (!RequireOpen() || DiscountType != 0) return false;
+    const int kind = Discount.isZero() ? 0 : (Discount > Currency() ? 1 : 2);
+    const auto cashier = CashierCode();
+    if (!cashier || !RequirePlainText(SectionGet(TextSection::Footer, 0), true)) return false;
+    const std::string footer = SectionLines(TextSection::Footer, 0);
+    if (!ExecuteCommand("1;0;" + std::to_string(CountChar(footer, CR)) + ";0;" +
+                        std::to_string(kind) + ";0$e" + *cashier + CR + footer +
+                        Amount(*this, Payment.Cash()) + "/" + Amount(*this, TotalSale) + "/" +
+                        Amount(*this, Discount.abs()) + "/"))
+        return false;
+    FItemLine = 0;
+    FPaidAmount = Payment.Cash();
+    ShowCloseTotals(Discount.toDouble());
+    return true;
+}
+
+// ---------------------------------------------------------------- display and drawer
+
+bool TTarqDruvexPLPrinterDM::OpenDrawer(int /*DrawerID*/) {
+    return RequireOpen() && ExecuteCommand("1$d", false);
+}
+
+bool TTarqDruvexPLPrinterDM::DisplayText(const std::string& Text) {
+    return RequireOpen() && ExecuteCommand("2$d" + TextToPrinter(Text), false);
+}
+
+bool TTarqDruvexPLPrinterDM::DisplayTextEx(int DisplayIndex, const std::string& Text,
+                                           int LineNumber, bool Scroll) {
+    if (!RequireOpen()) return false;
+    if (DisplayIndex != 4) {
+        const std::string payload =
+            DriverName() == "BRENOR PL 1.0"
+                ? std::to_string(100 + LineNumber) + "$d" + TextToPrinter(Text)
+                : "2$d" + TextToPrinter(Text);
+        if (!ExecuteCommand(payload, false)) return false;
+    }
+    if (!FUseExternalDisplay || DisplayIndex == 1 || DisplayIndex == 2) return true;
+    if (DisplayIndex != 0 && DisplayIndex != 4) return true;
+
+    const std::string esc(1, wire::ESC);
+    if (!SendRaw(esc + "=\x03") || !SendRaw(esc + "cJ" + esc + "fJ")) return false;
+    if (Scroll) return SendRaw(esc + "QD" + ToCP852(Text.substr(0, kDisplayScrollWidth)) + CR);
+    if (LineNumber == 1 || LineNumber == 2)
+        return SendRaw(esc + (LineNumber == 1 ? "QA" : "QB") +
+                       ToCP852(Text.substr(0, kDisplayLineWidth)) + CR);
+    return true;
+}
+
+// ---------------------------------------------------------------- reports and cash
+
+bool TTarqDruvexPLPrinterDM::DailyReport() {
+    return RequireOpen() && ExecuteCommand("#r");
+}
+
+bool TTarqDruvexPLPrinterDM::PeriodicalReport(double FromDate, double ToDate, int /*ReportType*/) {
+    if (!RequireOpen()) return false;
+    if (!std::isfinite(FromDate) || !std::isfinite(ToDate)) {
+        FLastError = ofpeValueError;
+        return false;
+    }
+    const DateTime first = fromAutomationDate(std::min(FromDate, ToDate));
+    const DateTime last = fromAutomationDate(std::max(FromDate, ToDate));
+    return ExecuteCommand(WireDate(first, false) + ";" + WireDate(last, false) + "#o");
+}
+
+bool TTarqDruvexPLPrinterDM::CashierShiftReport(const std::string& ShiftInfo,
+                                                const std::string& CashierInfo) {
+    if (!RequireOpen() || !RequirePlainText(ShiftInfo) || !RequirePlainText(CashierInfo))
+        return false;
+    return ExecuteCommand("#k" + TextToPrinter(ShiftInfo) + CR + TextToPrinter(CashierInfo) + CR);
+}
+
+bool TTarqDruvexPLPrinterDM::CashBalanceReport() {
+    return RequireOpen() && ExecuteCommand("#t");
+}
+
+bool TTarqDruvexPLPrinterDM::CashPaid(Currency Value, int PayType) {
+    return RequireOpen() &&
+           ExecuteCommand(std::string(PayType == 0 ? "#i" : "#d") + Amount(*this, Value) + "/");
+}
+
+bool TTarqDruvexPLPrinterDM::Beep() {
+    return RequireOpen() && SendRaw(std::string(1, wire::BEL));
+}
+
+bool TTarqDruvexPLPrinterDM::IsSupported(int Feature) {
+    return std::find(std::begin(kSupportedFeatures), std::end(kSupportedFeatures), Feature) !=
+           std::end(kSupportedFeatures);
+}
+
+}  // namespace tarq

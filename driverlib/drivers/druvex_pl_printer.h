@@ -1,0 +1,125 @@
+#pragma once
+// "DRUVEX PL 1.0", the root of the DRUVEX family: it gives the frame protocol its behaviour
+// (Mazovia texts, frames with XOR check code, the HUGIN SVEDA envelope, ENQ/DLE polls, the "#s"
+// full status) and runs the receipt cycle, reports, clock, header and tax rates of the oldest
+// model. Later models derive from it and change only what their printer does differently.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driverlib/drivers/receipt_tally.h"
+#include "driverlib/protocol/fiscal_printer_dm.h"
+#include "driverlib/protocol/status_reply.h"
+
+namespace tarq {
+
+class TTarqDruvexPLPrinterDM : public TTarqFiscalPrinterDM {
+public:
+    explicit TTarqDruvexPLPrinterDM(std::unique_ptr<TPrinterChannel> channel = MakeChannel());
+
+    // Protocol operations.
+    std::string TextToPrinter(const std::string& text) override;
+    std::string NumberToPrinter(const std::string& text) override;
+    std::string LinesToPrinter(const std::string& text) override;
+    std::string TextFromPrinter(const std::string& text) override;
+    std::string NumberFromPrinter(const std::string& text) override;
+    std::string LinesFromPrinter(const std::string& text) override;
+    int MapNativeError(int nativeError) override;
+    bool SetErrorMode(int mode) override;
+    std::string Checksum(const std::string& payload) override;
+    std::string BuildFrame(const std::string& payload, bool withCheck) override;
+    bool SendRaw(const std::string& bytes) override;
+    bool ReceiveRaw(std::string& bytes, int count, const std::string& terminator) override;
+    std::string Packet(const std::string& Data, bool AddCRC, bool AddFrame) override;
+    std::string GetNativeErrorMessage() override;
+    void NormalizeTaxRates() override;
+
+    // Printer operations.
+    bool Refresh() override;
+    bool RefreshPrinterInfo() override;
+    bool ReadDLEStatus(bool& OnLine, bool& PaperOut, bool& Error) override;
+    bool ReadDLEStatusV(bool& OnLine, bool& PaperOut, bool& Error) override;
+    bool ProgramIDNo(const std::string& IDNoValue, int IDNoIndex, int IDNoOptions,
+                     const std::string& IDNoText) override;
+    bool ProgramHeader(const std::string& HeaderValue, int HeaderIndex, int HeaderOptions) override;
+    bool SyncClocks() override;
+    bool ProgramClock(double PresentTime) override;
+    bool ReadClock(double& Clock) override;
+    bool ProgramTaxRatesEx(const TarqFPTaxRates& Rates, TarqFPTaxRateNames* RateNames,
+                           TarqFPTaxRateNames* RateInfos) override;
+    bool Beep() override;
+    bool OpenReceipt() override;
+    bool OpenReceiptEx(int RcpType, int RcpMode, int ItemsCount) override;
+    bool ReceiptItem(const std::string& Name, const std::string& TaxRate, Currency Price,
+                     double Qtty, const std::string& QttyUnit, Currency ItemValue,
+                     Currency Discount, int DiscountType) override;
+    bool AbortReceipt() override;
+    bool CloseReceipt(Currency TotalSale, Currency Paid, Currency Discount,
+                      int DiscountType) override;
+    bool CloseReceiptEx(Currency TotalSale, const TarqFPPaymentValues& Payment, Currency Discount,
+                        int DiscountType) override;
+    bool OpenDrawer(int DrawerID) override;
+    bool DisplayText(const std::string& Text) override;
+    bool DisplayTextEx(int DisplayIndex, const std::string& Text, int LineNumber,
+                       bool Scroll) override;
+    bool DailyReport() override;
+    bool PeriodicalReport(double FromDate, double ToDate, int ReportType) override;
+    bool CashierShiftReport(const std::string& ShiftInfo, const std::string& CashierInfo) override;
+    bool CashBalanceReport() override;
+    bool CashPaid(Currency Value, int PayType) override;
+    bool IsSupported(int Feature) override;
+
+    // Number of the next receipt line (0 outside a receipt).
+    int ItemLineNumber() const { return FItemLine; }
+    const std::string& LastStatusReply() const { return FLastStatusReply; }
+    int StatusCounter() const { return FStatusCounter; }
+
+protected:
+    // What a model reads out of a "#X" reply.
+    struct StatusValues {
+        std::vector<double> rates;
+        int receiptCount = 0;
+        TarqFPSaleTotals saleTotals;
+        std::optional<TarqFPSaleTotals> returnTotals;  // only models that report returns
+        std::string uniqueNumber;
+    };
+    // The family's reading of the fields after the date; false when the reply lacks fields or
+    // holds something that is no number.
+    virtual bool InterpretStatus(const FullStatusReply& reply, StatusValues& values);
+    // Dates on the wire: year first in this family, day first where a model says so.
+    virtual std::string WireDate(const DateTime& dt, bool withTime);
+
+    // False with ofpePortNotOpen when the channel is closed.
+    bool RequireOpen();
+    // False with ofpeTextError when a one-line field holds a line break or ESC, or a multi-line
+    // text holds ESC: either would cut the command apart on the wire.
+    bool RequirePlainText(const std::string& text, bool multiLine = false);
+    // A multi-line text through LinesToPrinter with a closing CR (empty stays empty).
+    std::string TerminatedLines(const std::string& text);
+    std::string SectionLines(TextSection section, int i) {
+        return TerminatedLines(SectionGet(section, i));
+    }
+    // Cashier section 0 as the cashier code, "00A" when empty; std::nullopt when unusable.
+    std::optional<std::string> CashierCode();
+    // The whole percent a close may carry; std::nullopt when this family cannot take it.
+    static std::optional<int> WholePercentDiscount(Currency Discount, int DiscountType);
+    // Reads one reply frame up to "\" (at most 255 bytes).
+    bool ReadReply(std::string& reply);
+    bool ReadClockReply(std::vector<int>& values);
+    // Shows a line on the external display without touching the command's result codes.
+    void ShowOnDisplay(int line, const std::string& text);
+    void ShowReceiptStart();
+    void ShowCloseTotals(double discountPercent);
+
+    int FItemLine = 0;
+    ReceiptTally FTally;
+    Currency FDepositBalance;
+    Currency FPaidAmount;
+    std::string FLastStatusReply;
+    int FStatusCounter = 0;
+
+private:
+    bool ReadStatusByte(char poll, std::uint8_t& byte);
+};
+
+}  // namespace tarq

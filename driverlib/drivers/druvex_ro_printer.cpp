@@ -1,0 +1,67 @@
+#include "driverlib/drivers/druvex_ro_printer.h"
+
+#include "driverlib/protocol/text_functions.h"
+#include "driverlib/protocol/wire_format.h"
+
+namespace tarq {
+
+TTarqDruvexROPrinterDM::TTarqDruvexROPrinterDM(std::unique_ptr<TPrinterChannel> channel)
+    : TTarqDruvexPLPrinterDM(std::move(channel)) {
+    Sections(TextSection::Footer).emplace_back();
+}
+
+std::string TTarqDruvexROPrinterDM::WireDate(const DateTime& dt, bool withTime) {
+    return withTime ? FormatWireDateTimeDayFirst(dt) : FormatWireDateDayFirst(dt);
+}
+
+bool TTarqDruvexROPrinterDM::ProgramIDNo(const std::string& IDNoValue, int /*IDNoIndex*/,
+                                         int IDNoOptions, const std::string& IDNoText) {
+    if (!RequireOpen() || !RequirePlainText(IDNoValue) || !RequirePlainText(IDNoText, true))
+        return false;
+    return ExecuteCommand(std::to_string(IDNoOptions) + "$n" + TerminatedLines(IDNoText) + "\xFF" +
+                          TextToPrinter(IDNoValue) + "/");
+}
+
+bool TTarqDruvexROPrinterDM::ReadClock(double& Clock) {
+    Clock = 0;
+    // The status is checked after the reply has been read: the poll discards pending input,
+    // and with it a reply that had already arrived.
+    if (!RequireOpen() || !SetErrorMode(1) || !ExecuteCommand("#c", false, false, false))
+        return false;
+    std::vector<int> v;
+    if (!ReadClockReply(v) || !CheckLastCommand()) return false;
+    const auto date = toAutomationDate({v[2], v[1], v[0], v[3], v[4], v[5]});
+    if (!date) {
+        FLastError = ofpeDataError;
+        return false;
+    }
+    Clock = *date;
+    return true;
+}
+
+bool TTarqDruvexROPrinterDM::CloseReceipt(Currency TotalSale, Currency Paid, Currency Discount,
+                                          int DiscountType) {
+    if (!RequireOpen()) return false;
+    const auto percent = WholePercentDiscount(Discount, DiscountType);
+    if (!percent) return false;
+    const auto cashier = CashierCode();
+    if (!cashier || !RequirePlainText(SectionGet(TextSection::Footer, 0), true) ||
+        !RequirePlainText(SectionGet(TextSection::Footer, 1), true))
+        return false;
+    const std::string first = SectionLines(TextSection::Footer, 0);
+    const std::string second = SectionLines(TextSection::Footer, 1);
+    if (!ExecuteCommand("1;" + std::to_string(*percent) + ";" +
+                        std::to_string(CountChar(first, '\r')) + ";" +
+                        std::to_string(CountChar(second, '\r')) + "$e" + *cashier + "\r" + first +
+                        second + NumberToPrinter(Paid.toWireText()) + "/" +
+                        NumberToPrinter(TotalSale.toWireText()) + "/"))
+        return false;
+    FItemLine = 0;
+    return true;
+}
+
+bool TTarqDruvexROPrinterDM::CloseReceiptEx(Currency, const TarqFPPaymentValues&, Currency, int) {
+    return NotSupported();
+}
+
+}  // namespace tarq

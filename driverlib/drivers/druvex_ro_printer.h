@@ -1,0 +1,26 @@
+#pragma once
+// "XT9k RO 1.0": export variant of DRUVEX PL 1.0 with texts sent unconverted, day-first dates,
+// a two-part receipt footer and the unique number sent with its own text.
+#include "driverlib/drivers/druvex_pl_printer.h"
+
+namespace tarq {
+
+class TTarqDruvexROPrinterDM : public TTarqDruvexPLPrinterDM {
+public:
+    explicit TTarqDruvexROPrinterDM(std::unique_ptr<TPrinterChannel> channel = MakeChannel());
+
+    std::string TextToPrinter(const std::string& text) override { return text; }
+    std::string TextFromPrinter(const std::string& text) override { return text; }
+    bool ProgramIDNo(const std::string& IDNoValue, int IDNoIndex, int IDNoOptions,
+                     const std::string& IDNoText) override;
+    bool ReadClock(double& Clock) override;
+    bool CloseReceipt(Currency TotalSale, Currency Paid, Currency Discount,
+                      int DiscountType) override;
+    bool CloseReceiptEx(Currency TotalSale, const TarqFPPaymentValues& Payment, Currency Discount,
+                        int DiscountType) override;
+
+protected:
+    std::string WireDate(const DateTime& dt, bool withTime) override;
+};
+
+}  // namespace tarq

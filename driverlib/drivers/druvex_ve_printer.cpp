@@ -1,0 +1,93 @@
+#include "driverlib/drivers/druvex_ve_printer.h"
+
+#include <algorithm>
+
+#include "driverlib/protocol/text_functions.h"
+#include "driverlib/protocol/wire_format.h"
+#include "platform/locale_settings.h"
+
+namespace tarq {
+
+TTarqDruvexVEPrinterDM::TTarqDruvexVEPrinterDM(std::unique_ptr<TPrinterChannel> channel)
+    : TTarqDruvexPLPrinterDM(std::move(channel)) {
+    Sections(TextSection::Header).emplace_back();
+}
+
+bool TTarqDruvexVEPrinterDM::ProgramIDNo(const std::string& IDNoValue, int IDNoIndex,
+                                         int IDNoOptions, const std::string& IDNoText) {
+    if (IDNoIndex == 0)
+        return TTarqDruvexPLPrinterDM::ProgramIDNo(IDNoValue, IDNoIndex, IDNoOptions, IDNoText);
+    if (!RequireOpen()) return false;
+    if (IDNoIndex != 1) return NotSupported();
+    if (!RequirePlainText(IDNoValue)) return false;
+    return ExecuteCommand("$i" + TextToPrinter(IDNoValue) + "/");
+}
+
+bool TTarqDruvexVEPrinterDM::OpenReceipt() {
+    return OpenReceiptEx(0, 0, 0);
+}
+
+bool TTarqDruvexVEPrinterDM::OpenReceiptEx(int RcpType, int /*RcpMode*/, int /*ItemsCount*/) {
+    if (!RequireOpen()) return false;
+    // Only sale and return receipts have a command; container receipts have none on this model.
+    if (RcpType != 0 && RcpType != 1) return NotSupported();
+    if (!RequirePlainText(SectionGet(TextSection::Header, 0), true) ||
+        !RequirePlainText(SectionGet(TextSection::Header, 1), true))
+        return false;
+    const std::string first = SectionLines(TextSection::Header, 0);
+    const std::string second = SectionLines(TextSection::Header, 1);
+    if (!ExecuteCommand("0;" + std::to_string(CountChar(first, '\r')) + ";" +
+                        std::to_string(CountChar(second, '\r')) + (RcpType == 1 ? "$j" : "$h") +
+                        second + first))
+        return false;
+    FItemLine = 1;
+    ShowReceiptStart();
+    return true;
+}
+
+bool TTarqDruvexVEPrinterDM::PeriodicalReportByNo(int FromNo, int ToNo, int ReportType) {
+    return RequireOpen() &&
+           ExecuteCommand(std::to_string(ReportType) + "#o" + std::to_string(FromNo) + "/" +
+                          std::to_string(ToNo) + "/");
+}
+
+std::string TTarqDruvexVEPrinterDM::GetStatusMessage() {
+    std::string message = TTarqDruvexPLPrinterDM::GetStatusMessage();
+    const char sep = localeSettings().decimalSeparator;
+    for (int i = 0; i < kTaxRateCount; ++i)
+        message += std::string("\r\nReturn ") + char('A' + i) + " = " +
+                   FReturnTotals.Totals[i].toText(sep);
+    return message;
+}
+
+bool TTarqDruvexVEPrinterDM::InterpretStatus(const FullStatusReply& reply, StatusValues& values) {
+    // Rates, receipt count, sale totals with one more for J, return totals likewise, cash.
+    const int rates = std::clamp((reply.slashCount - 5) / 3, 0, 6);
+    if (reply.fields.size() < static_cast<std::size_t>(3 * rates + 4)) return false;
+    std::size_t at = 0;
+    for (int i = 0; i < rates; ++i) {
+        const auto rate = ParseWireDouble(reply.fields[at++]);
+        if (!rate) return false;
+        values.rates.push_back(*rate);
+    }
+    const auto count = ParseWireInt(reply.fields[at++]);
+    if (!count) return false;
+    values.receiptCount = *count;
+    auto totals = [&](TarqFPSaleTotals& into) {
+        for (int i = 0; i <= rates; ++i) {
+            const auto amount = Currency::tryParse(reply.fields[at++]);
+            if (!amount) return false;
+            into.Totals[i < rates ? i : 9] = *amount;
+        }
+        return true;
+    };
+    values.returnTotals.emplace();
+    if (!totals(values.saleTotals) || !totals(*values.returnTotals)) return false;
+    const auto cash = Currency::tryParse(reply.fields[at++]);
+    if (!cash) return false;
+    values.saleTotals.TotalCash = *cash;
+    values.uniqueNumber = reply.uniqueNumber.substr(0, reply.uniqueNumber.find('\0'));
+    return true;
+}
+
+}  // namespace tarq

@@ -1,0 +1,41 @@
+#include "driverlib/drivers/printer_drivers.h"
+
+#include "driverlib/drivers/druvex_pl_printer.h"
+#include "driverlib/drivers/druvex_ro_printer.h"
+#include "driverlib/drivers/druvex_ve_printer.h"
+
+namespace tarq {
+
+namespace {
+
+template <class Driver>
+std::unique_ptr<TTarqFiscalPrinterDM> Make() {
+    return std::make_unique<Driver>();
+}
+
+struct DriverRow {
+    const char* name;
+    const char* className;
+    DriverFactory create;
+};
+
+// Registration order; the other models join at their place in this list.
+constexpr DriverRow kDrivers[] = {
+    {"DRUVEX PL 1.0", "TTarqDruvexPLPrinterDM", Make<TTarqDruvexPLPrinterDM>},
+    {"DRUVEX VE 1.0", "TTarqDruvexVEPrinterDM", Make<TTarqDruvexVEPrinterDM>},
+    {"XT9k RO 1.0", "TTarqDruvexROPrinterDM", Make<TTarqDruvexROPrinterDM>},
+};
+
+}  // namespace
+
+const TDriverRegistry& PrinterDrivers() {
+    static const TDriverRegistry registry = [] {
+        TDriverRegistry r;
+        for (const auto& row : kDrivers)
+            r.Register(row.name, row.className, row.create);
+        return r;
+    }();
+    return registry;
+}
+
+}  // namespace tarq
