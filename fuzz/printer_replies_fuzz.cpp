@@ -1,0 +1,62 @@
+// Printer replies are outside input: whatever arrives on the line, the reply parsers, the
+// envelope reader and the drivers that read status and clock must end with a result, never a
+// crash or an out-of-bounds read.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "driverlib/drivers/druvex_pl_printer.h"
+#include "driverlib/drivers/druvex_ro_printer.h"
+#include "driverlib/drivers/druvex_ve_printer.h"
+#include "driverlib/protocol/envelope_exchange.h"
+#include "driverlib/protocol/status_reply.h"
+#include "tests/protocol/fake_printer_channel.h"
+
+namespace {
+
+using tarq::test::FakePrinterChannel;
+
+template <class Driver>
+void ReadThroughDriver(const std::string& bytes, bool enveloped) {
+    auto channel = std::make_unique<FakePrinterChannel>();
+    FakePrinterChannel* line = channel.get();
+    // Every write is answered with the fuzzed bytes, so each read of the driver sees them.
+    line->onWrite = [&bytes](FakePrinterChannel& l, std::string_view) {
+        if (l.input.size() < 4096) l.Answer(bytes);
+    };
+    Driver driver(std::move(channel));
+    driver.SetDriverName("DRUVEX PL 1.0");
+    driver.SetHuginSveda(enveloped);
+    driver.RefreshPrinterInfo();
+    double clock = 0;
+    driver.ReadClock(clock);
+    driver.DailyReport();
+    bool a, b, c;
+    driver.ReadDLEStatus(a, b, c);
+    driver.GetStatusMessage();
+    driver.GetNativeErrorMessage();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+    tarq::FullStatusReply reply;
+    if (tarq::ParseFullStatus(bytes, reply) == tarq::ReplyParse::Ok) tarq::FamilyRateCount(reply);
+    tarq::ParseClockReply(bytes);
+    if (size > 0) {
+        tarq::DecodeEnqStatus(data[0]);
+        tarq::DecodeDleStatus(data[0]);
+    }
+
+    FakePrinterChannel line;
+    line.Answer(bytes);
+    std::string envelopeData;
+    tarq::ReceiveEnveloped(line, 255, envelopeData);
+
+    ReadThroughDriver<tarq::TTarqDruvexPLPrinterDM>(bytes, size % 2 == 0);
+    ReadThroughDriver<tarq::TTarqDruvexVEPrinterDM>(bytes, false);
+    ReadThroughDriver<tarq::TTarqDruvexROPrinterDM>(bytes, false);
+    return 0;
+}
