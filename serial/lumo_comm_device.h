@@ -21,12 +21,12 @@ class TLumoCommWaitThread;
 // Raised when a port cannot be opened and no OnOpenError handler is set. what() is the message
 // users see; detail() names the device path and the system's reason.
 class ELumoCommError : public std::runtime_error {
-  public:
+public:
     ELumoCommError(const std::string& message, std::string detail)
         : std::runtime_error(message), detail_(std::move(detail)) {}
     const std::string& detail() const { return detail_; }
 
-  private:
+private:
     std::string detail_;
 };
 
@@ -45,7 +45,7 @@ struct TLumoCommUi {
 };
 
 class TLumoCommDevice {
-  public:
+public:
     TLumoCommDevice();
     ~TLumoCommDevice();
     TLumoCommDevice(const TLumoCommDevice&) = delete;
@@ -106,6 +106,9 @@ class TLumoCommDevice {
     // Sleeps until bytes are waiting or `timeoutMs` has passed; returns InputCount(), or -1 when
     // the line has gone (hang-up, adapter unplugged) or the device is inactive.
     int WaitForInput(int timeoutMs) const;
+    // The open line's descriptor (-1 when inactive), for a host that waits on several lines at
+    // once in its own poll(); transfers still go through Read and Write.
+    int Handle() const { return fd_; }
     // Purges both queues, sets the line again, clears a break state and sends XON.
     void ResetLine();
 
@@ -134,7 +137,7 @@ class TLumoCommDevice {
     TLumoCommBreakEvent OnWriteError, OnReadError, OnWriteUserBreak, OnReadUserBreak, OnUserBreak;
     TLumoNotifyEvent OnOpenError, OnSetupError, OnError;
 
-  private:
+private:
     class ProgressScope;
 
     void open();

@@ -1,0 +1,102 @@
+#pragma once
+// TCommunication: the control library's single path to the printer, over a serial port (one
+// TLumoCommDevice) or a channel of the hub daemon. Settings come from the configuration string
+// (see config_string.h); replies are read into an input buffer that keeps what a read did not
+// take for the next one. Reads sleep in the kernel until bytes come or the time-out passes.
+//
+// Ownership: the driver that uses the channel owns it (std::unique_ptr<TCommunication>); the most
+// recently created channel is the process's current one (Current()). Single-threaded, like the
+// control that calls it.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "driverlib/link/comm_trace.h"
+#include "driverlib/link/config_string.h"
+#include "driverlib/link/hub_client.h"
+#include "serial/lumo_comm_device.h"
+
+namespace tarq {
+
+class TCommunication {
+public:
+    TCommunication();
+    ~TCommunication();
+    TCommunication(const TCommunication&) = delete;
+    TCommunication& operator=(const TCommunication&) = delete;
+
+    // The most recently created channel still alive, or nullptr.
+    static TCommunication* Current();
+
+    bool IsOpen() const;
+    void SetOpen(bool open);
+    // Opens a serial/parallel port name or the hub word "TarqCommHub", closing what was open.
+    // False when it cannot be opened; raises EHubError only when a newly started hub fails.
+    bool Open(const std::string& portName);
+    bool OpenCurrent();
+    bool Close();
+    bool Reset();
+    // Parses the configuration string; always true.
+    bool Setup(const std::string& config);
+    bool SetupDialog();
+
+    // Empty bytes: true, nothing sent.
+    bool Write(std::string_view bytes);
+    // With a terminator: the bytes up to and including its first character's first occurrence
+    // (the terminator is one byte on the wire protocol); without: exactly `count` bytes.
+    bool Read(std::string& out, int count, const std::string& terminator);
+    bool PurgeInput();
+    int InputQueueLength();
+
+    std::string GetPortName() const { return portName_; }
+    void SetPortName(const std::string& name);
+    int GetTimeout() const;
+    void SetReadTimeout(int ms);
+    void SetWriteTimeout(int ms);
+
+    // Outcome of the last Read or Write: csOk, csTimeout when no reply came in time, or the
+    // device's status after a line failure (csSystemError for a failing hub).
+    TLumoCommStatus LastStatus() const { return status_; }
+    // "", "User break...", "Timeout...", "System error...", "Device error..." by LastStatus().
+    std::string LastTransferError() const;
+
+    bool TraceEnabled() const { return trace_.Enabled(); }
+    void SetTraceEnabled(bool on) { trace_.SetEnabled(on); }
+    std::string TraceFolder() const { return trace_.Folder(); }
+    void SetTraceFolder(const std::string& folder) { trace_.SetFolder(folder); }
+
+    bool HubMode() const { return hubMode_; }
+    const HubSettings& Hub() const { return hubSettings_; }
+    TLumoCommDevice& COMPort() { return device_; }
+    const std::string& InputBuffer() const { return buffer_; }
+
+private:
+    bool openHub();
+    void dropHub();
+    bool closeHub();
+    // Runs a hub call; when it fails, once more on a fresh connection (which may raise).
+    template <typename F>
+    auto hubCall(F&& call) -> decltype(call());
+    void fetchInput();
+    bool takeFromBuffer(std::string& out, int count, const std::string& terminator);
+    // Sleeps until input may be there; false when the line has gone.
+    bool waitForInput(int ms);
+
+    std::string describePort() const;
+    void trace(const std::string& line) const;
+    void traceOutcome(const std::string& firstLine, bool ok, std::uint32_t start,
+                      const std::string& okDetail = {}) const;
+
+    TLumoCommDevice device_;
+    std::string portName_;
+    bool hubMode_ = false;
+    HubSettings hubSettings_{10000, 1, "Channel 1", "SerwisDF", true};
+    std::optional<TTarqCommHub> hub_;
+    std::optional<TTarqCommLink> link_;
+    HubSettings connected_;
+    TCommTrace trace_;
+    std::string buffer_;
+    TLumoCommStatus status_ = csOk;
+};
+
+}  // namespace tarq

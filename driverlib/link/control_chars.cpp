@@ -1,0 +1,105 @@
+#include "driverlib/link/control_chars.h"
+
+#include <cctype>
+
+namespace tarq {
+namespace {
+
+struct TControlChar {
+    unsigned char byte;
+    const char* name;
+};
+
+// Order matters: the first entry with a byte names it, and names are replaced in this order.
+constexpr TControlChar kControlChars[] = {
+    {0x00, "<NUL>"}, {0x01, "<SOH>"}, {0x02, "<STX>"}, {0x03, "<ETX>"}, {0x04, "<EOT>"},
+    {0x05, "<ENQ>"}, {0x06, "<ACK>"}, {0x07, "<BEL>"}, {0x08, "<BS>"},  {0x09, "<WCK>"},
+    {0x0A, "<LF>"},  {0x0B, "<VT>"},  {0x0C, "<FF>"},  {0x0D, "<CR>"},  {0x0E, "<SO>"},
+    {0x0F, "<SI>"},  {0x10, "<DLE>"}, {0x11, "<DC1>"}, {0x12, "<DC2>"}, {0x13, "<DC3>"},
+    {0x14, "<DC4>"}, {0x15, "<NAK>"}, {0x16, "<SYN>"}, {0x17, "<ETB>"}, {0x18, "<CAN>"},
+    {0x19, "<EM>"},  {0x1A, "<SUB>"}, {0x1B, "<ESC>"}, {0x1C, "<FS>"},  {0x1D, "<GS>"},
+    {0x1E, "<RS>"},  {0x1F, "<US>"},  {0x0C, "<FF>"},
+};
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+}  // namespace
+
+std::string ControlCharsToText(const std::string& bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b <= 'z') {
+            text += c;
+            continue;
+        }
+        if (b < 0x20) {
+            for (const TControlChar& e : kControlChars)
+                if (e.byte == b) {
+                    text += e.name;
+                    break;
+                }
+            continue;
+        }
+        text += "<#$";
+        text += kHexDigits[b >> 4];
+        text += kHexDigits[b & 0x0F];
+        text += '>';
+    }
+    return text;
+}
+
+std::string TextToControlChars(const std::string& text) {
+    std::string s = text;
+    for (const TControlChar& e : kControlChars) {
+        const std::string name = e.name;
+        // A control byte cannot be part of a name, so no replacement forms a new one before it.
+        for (auto at = s.find(name); at != std::string::npos; at = s.find(name, at + 1))
+            s.replace(at, name.size(), 1, static_cast<char>(e.byte));
+    }
+    for (auto at = s.find("<#$"); at != std::string::npos; at = s.find("<#$", at)) {
+        s.erase(at, 3);
+        const auto close = s.find('>', at);
+        const std::string digits = s.substr(at, close == std::string::npos ? close : close - at);
+        s.erase(at, digits.size());
+        if (close == std::string::npos) break;
+        s.erase(at, 1);  // the '>'
+        // The new byte may itself start an escape ('<'), so the search goes on from it.
+        try {
+            s.insert(at, 1, static_cast<char>(HexToInt64(digits) & 0xFF));
+        } catch (const EConvertError&) {
+            // The whole escape disappears.
+        }
+    }
+    return s;
+}
+
+int HexDigitValue(char c) {
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (int i = 0; i < 16; ++i)
+        if (kHexDigits[i] == upper) return i;
+    throw EConvertError("Invalid hex char (#" + std::to_string(static_cast<unsigned char>(c)) +
+                        ")");
+}
+
+std::int64_t HexToInt64(const std::string& text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string digits = negative ? text.substr(1) : text;
+    std::uint64_t value = 0, power = 1;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        int digit;
+        try {
+            digit = HexDigitValue(*it);
+        } catch (const EConvertError&) {
+            throw EConvertError("Invalid hex string (" + digits + ")");
+        }
+        // Wraps like the 64-bit arithmetic it stands for.
+        value += static_cast<std::uint64_t>(digit) * power;
+        power *= 16;
+    }
+    const auto result = static_cast<std::int64_t>(value);
+    return negative ? static_cast<std::int64_t>(0 - value) : result;
+}
+
+}  // namespace tarq

@@ -1,0 +1,26 @@
+#pragma once
+// Readable text for byte strings ("<ESC>P1#e<ESC>\") and back, and the hexadecimal parsers
+// behind the "<#$hh>" escapes.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace tarq {
+
+class EConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Bytes below 0x20 by their names, bytes above 'z' as "<#$hh>", everything else unchanged.
+std::string ControlCharsToText(const std::string& bytes);
+// The reverse: names become their bytes, "<#$hh>" the byte hh; an escape whose digits are not
+// hexadecimal, or that has no closing '>', disappears.
+std::string TextToControlChars(const std::string& text);
+
+// 0..15 for a hexadecimal digit of either case; EConvertError "Invalid hex char (#code)".
+int HexDigitValue(char c);
+// Optional leading '-'; EConvertError "Invalid hex string (digits)" for any other character.
+std::int64_t HexToInt64(const std::string& text);
+
+}  // namespace tarq

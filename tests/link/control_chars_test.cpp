@@ -1,0 +1,66 @@
+#include "driverlib/link/control_chars.h"
+
+#include <gtest/gtest.h>
+
+namespace tarq {
+namespace {
+
+TEST(ControlChars, BytesToText) {
+    struct Case {
+        std::string bytes, text;
+    };
+    const Case cases[] = {
+        {"\x1bP1#e\x1b\\", "<ESC>P1#e<ESC>\\"},
+        {std::string("\0\x09\x0c\x1f", 4), "<NUL><WCK><FF><US>"},
+        {" AZaz", " AZaz"},
+        {"{\x7f\xb9\xff", "<#$7B><#$7F><#$B9><#$FF>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ControlCharsToText(c.bytes), c.text) << c.text;
+}
+
+TEST(ControlChars, TextToBytes) {
+    struct Case {
+        std::string text, bytes;
+    };
+    const Case cases[] = {
+        {"<#$41><CR>", "A\r"},
+        {"<ESC>P1#e<ESC>\\", "\x1bP1#e\x1b\\"},
+        {"x<#$G1>y<#$42>", "xyB"},      // an invalid escape disappears, later ones are read
+        {"a<#$4", "a"},                 // no closing '>'
+        {"<#$b9><#$1FF>", "\xb9\xff"},  // lower case digits; low 8 bits
+        {"<#$3C>#$41>", "A"},           // an escape may produce the start of another
+        {"<LF<CR>>", "<LF\r>"},
+        {"<WCK><NUL>", std::string("\t\0", 2)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextToControlChars(c.text), c.bytes) << c.text;
+}
+
+TEST(ControlChars, HexNumbers) {
+    EXPECT_EQ(HexToInt64("-1F"), -31);
+    EXPECT_EQ(HexToInt64("7fffffffffffffff"), INT64_MAX);
+    EXPECT_EQ(HexToInt64(""), 0);
+    EXPECT_EQ(HexDigitValue('c'), 12);
+
+    struct Failure {
+        std::function<void()> call;
+        const char* message;
+    };
+    const Failure failures[] = {
+        {[] { HexDigitValue('g'); }, "Invalid hex char (#103)"},
+        {[] { HexToInt64("-1G"); }, "Invalid hex string (1G)"},
+        {[] { HexToInt64("--1"); }, "Invalid hex string (-1)"},
+    };
+    for (const Failure& f : failures) {
+        try {
+            f.call();
+            ADD_FAILURE() << "no error for " << f.message;
+        } catch (const EConvertError& e) {
+            EXPECT_STREQ(e.what(), f.message);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarq

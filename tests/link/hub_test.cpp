@@ -1,0 +1,196 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "driverlib/link/communication.h"
+#include "driverlib/link/hub_client.h"
+#include "tests/support/pty_pair.h"
+
+namespace tarq {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+// Each test gets its own runtime folder, so its hub is its own.
+class HubTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        runtime_ = fs::temp_directory_path() /
+                   ("tarq-hub-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(runtime_);
+        fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
+        ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+        ::setenv("TARQ_COMMHUB", TARQCOMMHUB_PATH, 1);
+    }
+    void TearDown() override {
+        stopDaemon(SIGTERM);
+        fs::remove_all(runtime_);
+        ::unsetenv("XDG_RUNTIME_DIR");
+        ::unsetenv("TARQ_PORTS");
+    }
+
+    // Starts the daemon and returns once it listens.
+    void startDaemon(std::vector<std::string> extra = {}) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        std::vector<std::string> args = {TARQCOMMHUB_PATH, "--ready-fd", std::to_string(ready[1])};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        daemon_ = ::fork();
+        if (daemon_ == 0) {
+            ::close(ready[0]);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(ready[1]);
+        pollfd pfd{ready[0], POLLIN, 0};
+        char byte = 0;
+        ASSERT_EQ(::poll(&pfd, 1, 5000), 1);
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+    }
+    void stopDaemon(int signal) {
+        if (daemon_ <= 0) return;
+        ::kill(daemon_, signal);
+        ::waitpid(daemon_, nullptr, 0);
+        daemon_ = -1;
+    }
+
+    fs::path runtime_;
+    pid_t daemon_ = -1;
+};
+
+TEST_F(HubTest, TwoProgramsExchangeBytesAsMasterAndSlave) {
+    startDaemon();
+    const pid_t slave = ::fork();
+    if (slave == 0) {
+        // The second program: answers one request as the channel's slave.
+        TCommunication channel;
+        channel.Setup("PortName=TarqCommHub;HubChannelID=5;ConnectToHubAsMaster=0;Timeout=5000");
+        std::string request;
+        const bool ok = channel.OpenCurrent() && channel.Read(request, 0, "\r") &&
+                        channel.Write("echo:" + request) && channel.Close();
+        ::_exit(ok ? 0 : 1);
+    }
+    TCommunication master;
+    master.Setup("PortName=TarqCommHub;HubChannelID=5;Timeout=5000");
+    ASSERT_TRUE(master.OpenCurrent());
+    ASSERT_TRUE(master.Write(std::string("ping\x00\xff\r", 7)));
+    std::string reply;
+    EXPECT_TRUE(master.Read(reply, 0, "\r"));
+    EXPECT_EQ(reply, std::string("echo:ping\x00\xff\r", 12));
+    int status = -1;
+    ::waitpid(slave, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(HubTest, DefaultChannelIsHeldByOneMasterAtATime) {
+    startDaemon();
+    TCommunication channel;
+    channel.Setup("PortName=TarqCommHub");
+    ASSERT_TRUE(channel.OpenCurrent());
+    EXPECT_TRUE(channel.Open("TarqCommHub"));  // already open
+
+    const TTarqCommHub hub = TTarqCommHub::GetRunning();
+    ASSERT_EQ(hub.GetChannelCount(), 1);
+    const TTarqCommChannel first = hub.GetChannel(0);
+    EXPECT_EQ(first.GetChannelID(), 1);
+    EXPECT_EQ(first.GetChannelName(), "ParvoChannel");
+    EXPECT_FALSE(hub.Connect(1, "ParvoChannel", true, "Other"));  // the master side is taken
+    const auto peer = hub.Connect(1, "ParvoChannel", false, "Peer");
+    ASSERT_TRUE(peer);
+
+    ASSERT_TRUE(peer->WriteString("hi there"));
+    EXPECT_EQ(first.GetMasterCount(), 8);
+    EXPECT_EQ(channel.InputQueueLength(), 8);
+    std::string reply;
+    ASSERT_TRUE(channel.Read(reply, 2, ""));
+    EXPECT_EQ(reply, "hi");
+    EXPECT_TRUE(channel.PurgeInput());
+    EXPECT_EQ(first.GetMasterCount(), 0);
+    EXPECT_EQ(channel.InputQueueLength(), 6);  // purging leaves the channel's buffer alone
+
+    EXPECT_TRUE(channel.Close());
+    EXPECT_FALSE(channel.IsOpen());
+    EXPECT_TRUE(hub.Connect(1, "ParvoChannel", true, "Other"));  // free again
+}
+
+TEST_F(HubTest, TheChannelStartsAHubWhenNoneRuns) {
+    TCommunication channel;
+    channel.Setup("PortName=TarqCommHub;HubChannelID=2");
+    ASSERT_TRUE(channel.OpenCurrent());
+    const fs::path socket = runtime_ / "tarqcommhub.sock";
+    ASSERT_TRUE(fs::exists(socket));
+    struct stat st {};
+    ASSERT_EQ(::stat(socket.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const TTarqCommHub hub = TTarqCommHub::GetRunning();
+    daemon_ = hub.Session()->ServerPid();  // stopped by TearDown; it is not our child
+    EXPECT_EQ(hub.GetChannel(0).GetChannelID(), 2);
+    channel.Close();
+    ::kill(daemon_, SIGTERM);
+    daemon_ = -1;
+}
+
+TEST_F(HubTest, AHubThatDiesMidExchangeFailsTheRead) {
+    startDaemon();
+    TCommunication channel;
+    channel.Setup("PortName=TarqCommHub;Timeout=30000");
+    ASSERT_TRUE(channel.OpenCurrent());
+    std::thread killer([&] {
+        std::this_thread::sleep_for(200ms);
+        stopDaemon(SIGKILL);
+    });
+    std::string reply;
+    const auto start = Clock::now();
+    EXPECT_THROW(channel.Read(reply, 0, "\r"), EHubError);
+    killer.join();
+    EXPECT_LT(Clock::now() - start, 10s);
+    EXPECT_TRUE(channel.Close());  // closing a dead hub's channel still succeeds
+    EXPECT_FALSE(channel.IsOpen());
+}
+
+TEST_F(HubTest, NoHubAndNoDaemonToStartIsAClearError) {
+    ::setenv("TARQ_COMMHUB", "/nonexistent/tarqcommhub", 1);
+    ::setenv("PATH", "/nonexistent", 1);
+    TCommunication channel;
+    channel.Setup("PortName=TarqCommHub");
+    EXPECT_THROW(channel.OpenCurrent(), EHubError);
+    EXPECT_FALSE(channel.IsOpen());
+    EXPECT_EQ(channel.InputQueueLength(), 0);
+}
+
+TEST_F(HubTest, AChannelBoundToASerialPortRelaysBothWays) {
+    test::PtyPair printer;
+    ::setenv("TARQ_PORTS", ("COM6=" + printer.slavePath()).c_str(), 1);
+    startDaemon({"--bind", "3=PortName=COM6;Speed=19200"});
+    TCommunication channel;
+    channel.Setup("PortName=TarqCommHub;HubChannelID=3;Timeout=5000");
+    ASSERT_TRUE(channel.OpenCurrent());
+    ASSERT_TRUE(channel.Write("\x1bP0$h\x1b\\"));
+    EXPECT_EQ(printer.receive(7), "\x1bP0$h\x1b\\");
+    printer.send("\x06\r");
+    std::string reply;
+    ASSERT_TRUE(channel.Read(reply, 0, "\r"));
+    EXPECT_EQ(reply, "\x06\r");
+    // The port stands in the slave's place.
+    EXPECT_FALSE(TTarqCommHub::GetRunning().Connect(3, "x", false, "y"));
+}
+
+}  // namespace
+}  // namespace tarq
