@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
 
     const auto* model = findModel(modelName);
     if (!model) {
-        std::cerr << "fpsim: unknown model \"" << modelName << "\" (known: DRUVEX PL 1.0)\n";
+        std::cerr << "fpsim: unknown model \"" << modelName << "\" (known: DRUVEX PL 1.0, DRUVEX VE 1.0, XT9k RO 1.0)\n";
         return 2;
     }
     try {

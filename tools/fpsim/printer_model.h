@@ -51,6 +51,8 @@ struct PrinterModel {
 };
 
 const PrinterModel& druvexPl10();
+const PrinterModel& druvexVe10();
+const PrinterModel& xt9kRo10();
 // The model of the given driver name, or nothing for a name not played yet.
 const PrinterModel* findModel(std::string_view name);
 

@@ -37,6 +37,8 @@ struct PrinterState {
     std::optional<Receipt> receipt;
     std::vector<Currency> dailyTotals;  // per rate, cleared by the daily report
     int dailyReceipts = 0;
+    std::vector<Currency> dailyReturns;  // per rate, on models with return receipts
+    bool returnReceipt = false;          // the open receipt is a return
     std::vector<Currency> shiftTotals;  // per rate, cleared by the shift report
     int shiftReceipts = 0;
     int receiptNumber = 0;  // running number printed on each receipt

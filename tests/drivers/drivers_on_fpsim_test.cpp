@@ -1,0 +1,203 @@
+// Whole documents on each driver against the virtual printer playing the same model.
+#include <gtest/gtest.h>
+
+#include "driverlib/drivers/druvex_pl_printer.h"
+#include "driverlib/drivers/druvex_ro_printer.h"
+#include "driverlib/drivers/druvex_ve_printer.h"
+#include "platform/locale_settings.h"
+#include "tests/drivers/printer_line.h"
+
+namespace tarq {
+namespace {
+
+using fpsim::FiscalPrinter;
+using fpsim::PrinterState;
+
+Currency Cy(const char* text) {
+    return Currency::parse(text);
+}
+
+double Date(int y, int m, int d, int h = 0, int n = 0) {
+    return *toAutomationDate({y, m, d, h, n, 0});
+}
+
+struct Model {
+    const char* driverName;
+    const fpsim::PrinterModel& (*printerModel)();
+    std::unique_ptr<TTarqDruvexPLPrinterDM> (*make)(std::unique_ptr<TPrinterChannel>);
+    bool envelopes;
+    test::LineKind line;
+};
+
+template <class D>
+std::unique_ptr<TTarqDruvexPLPrinterDM> Make(std::unique_ptr<TPrinterChannel> channel) {
+    return std::make_unique<D>(std::move(channel));
+}
+
+std::string Name(const ::testing::TestParamInfo<Model>& info) {
+    std::string name = info.param.driverName;
+    if (info.param.envelopes) name += "_enveloped";
+    name += info.param.line == test::LineKind::Serial ? "_serial" : "_memory";
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+class DriverOnVirtualPrinter : public ::testing::TestWithParam<Model> {
+protected:
+    DriverOnVirtualPrinter() : line(GetParam().line, GetParam().printerModel()) {
+        overrideLocaleSettings(LocaleSettings{'.', '-', "yyyy-MM-dd"});
+        driver = GetParam().make(line.TakeChannel());
+        driver->SetDriverName(GetParam().driverName);
+        driver->SetHuginSveda(GetParam().envelopes);
+        driver->SetTimeout(300);
+        EXPECT_TRUE(driver->Open());
+        TarqFPTaxRates rates;
+        rates.TAXRatesUsed = 3;
+        rates.TAXRates = {23, 8, 0, -1, -1, -1, -1, -1, -1, -1};
+        EXPECT_TRUE(driver->ProgramTaxRatesEx(rates, nullptr, nullptr)) << Error();
+    }
+    ~DriverOnVirtualPrinter() override { overrideLocaleSettings(std::nullopt); }
+
+    std::string Error() { return driver->GetLastErrorMessage(); }
+    PrinterState Printer() {
+        return line.printer.withPrinter([](FiscalPrinter& p) { return p.state(); });
+    }
+    // Bread 2 x 2.50 (A), milk 3.20 (B), one bread taken back: A 2.50, B 3.20.
+    void SellItems() {
+        ASSERT_TRUE(driver->ReceiptItem("Bread", "A", Cy("2.5"), 2, "szt", Cy("5"), {}, 0))
+            << Error();
+        ASSERT_TRUE(driver->ReceiptItem("Milk", "B", Cy("3.2"), 1, "l", Cy("3.2"), {}, 0))
+            << Error();
+        ASSERT_TRUE(driver->ReceiptItem("Bread", "A", Cy("2.5"), -1, "szt", Cy("2.5"), {}, 0))
+            << Error();
+    }
+
+    test::PrinterLine line;
+    std::unique_ptr<TTarqDruvexPLPrinterDM> driver;
+};
+
+TEST_P(DriverOnVirtualPrinter, WholeReceiptAndDailyReport) {
+    ASSERT_TRUE(driver->ProgramHeader("SHOP\nMAIN STREET 1", 0, 0)) << Error();
+    driver->SectionPut(TextSection::Footer, 0, "Thank you");
+    ASSERT_TRUE(driver->OpenReceipt()) << Error();
+    EXPECT_TRUE(Printer().receipt.has_value());
+    SellItems();
+    // 10 % off each rate: A 2.25, B 2.88.
+    ASSERT_TRUE(driver->CloseReceipt(Cy("5.13"), Cy("10"), Cy("10"), 0)) << Error();
+    EXPECT_FALSE(Printer().receipt.has_value());
+
+    ASSERT_TRUE(driver->RefreshPrinterInfo()) << Error();
+    EXPECT_EQ(driver->PrnSaleTotals().Totals[0], Cy("2.25"));
+    EXPECT_EQ(driver->PrnSaleTotals().Totals[1], Cy("2.88"));
+    EXPECT_EQ(driver->PrnSaleTotals().TotalCash, Cy("5.13"));
+    EXPECT_EQ(driver->PrnTaxRates().TAXRates[0], 23);
+    EXPECT_EQ(driver->PrnTaxRates().TAXRatesUsed, 3);
+    EXPECT_EQ(driver->ReceiptCount(), 1);
+    EXPECT_TRUE(driver->LastCmdOK());
+
+    ASSERT_TRUE(driver->DailyReport()) << Error();
+    ASSERT_TRUE(driver->RefreshPrinterInfo()) << Error();
+    EXPECT_EQ(driver->PrnSaleTotals().Totals[0], Currency());
+    const std::string roll = line.printer.roll();
+    EXPECT_NE(roll.find("Bread"), std::string::npos);
+    EXPECT_NE(roll.find("Thank you"), std::string::npos);
+}
+
+TEST_P(DriverOnVirtualPrinter, ReportsClockAndCash) {
+    ASSERT_TRUE(driver->ProgramClock(Date(2024, 3, 7, 12, 30))) << Error();
+    double clock = 0;
+    ASSERT_TRUE(driver->ReadClock(clock)) << Error();
+    const DateTime read = fromAutomationDate(clock);
+    EXPECT_EQ((DateTime{read.year, read.month, read.day, read.hour, read.minute}),
+              (DateTime{2024, 3, 7, 12, 30}));
+    ASSERT_TRUE(driver->CashPaid(Cy("100"), 0)) << Error();
+    ASSERT_TRUE(driver->CashBalanceReport()) << Error();
+    ASSERT_TRUE(driver->CashierShiftReport("Morning", "Anna")) << Error();
+    ASSERT_TRUE(driver->PeriodicalReport(Date(2024, 3, 7), Date(2024, 3, 1), 0)) << Error();
+    EXPECT_EQ(Printer().cash, Cy("100"));
+}
+
+TEST_P(DriverOnVirtualPrinter, RefusedCommandBringsThePrintersOwnError) {
+    ASSERT_TRUE(driver->OpenReceipt()) << Error();
+    // Rate D is not in use: the printer refuses the tax letter.
+    EXPECT_FALSE(driver->ReceiptItem("Tea", "D", Cy("1"), 1, "", Cy("1"), {}, 0));
+    EXPECT_FALSE(driver->LastCmdOK());
+    EXPECT_EQ(driver->LastNativeError(), 18);
+    EXPECT_EQ(driver->GetNativeErrorMessage(), "Invalid tax rate symbol (18)");
+    EXPECT_EQ(driver->LastError(), GetParam().envelopes ? ofpeCommandError : ofpeDataError);
+    EXPECT_TRUE(driver->AbortReceipt()) << Error();
+}
+
+TEST_P(DriverOnVirtualPrinter, SilenceAndClosedPort) {
+    line.printer.faults().setSilent(true);
+    EXPECT_FALSE(driver->DailyReport());
+    EXPECT_EQ(driver->LastError(), ofpeCommunicationTimeout);
+    line.printer.faults().setSilent(false);
+
+    driver->Close();
+    EXPECT_FALSE(driver->DailyReport());
+    EXPECT_EQ(driver->GetLastErrorMessage(), "Unknown error code (16)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, DriverOnVirtualPrinter,
+    ::testing::Values(Model{"DRUVEX PL 1.0", fpsim::druvexPl10, Make<TTarqDruvexPLPrinterDM>, false,
+                            test::LineKind::Memory},
+                      Model{"DRUVEX PL 1.0", fpsim::druvexPl10, Make<TTarqDruvexPLPrinterDM>, true,
+                            test::LineKind::Memory},
+                      Model{"DRUVEX VE 1.0", fpsim::druvexVe10, Make<TTarqDruvexVEPrinterDM>, false,
+                            test::LineKind::Memory},
+                      Model{"XT9k RO 1.0", fpsim::xt9kRo10, Make<TTarqDruvexROPrinterDM>, false,
+                            test::LineKind::Memory}),
+    Name);
+
+// What only one export model does.
+
+class ExportOnVirtualPrinter : public ::testing::Test {
+protected:
+    ExportOnVirtualPrinter() { overrideLocaleSettings(LocaleSettings{'.', '-', "yyyy-MM-dd"}); }
+    ~ExportOnVirtualPrinter() override { overrideLocaleSettings(std::nullopt); }
+};
+
+TEST_F(ExportOnVirtualPrinter, VeReturnReceiptFillsReturnTotals) {
+    test::PrinterLine line(test::LineKind::Memory, fpsim::druvexVe10());
+    TTarqDruvexVEPrinterDM driver(line.TakeChannel());
+    TarqFPTaxRates rates;
+    rates.TAXRatesUsed = 2;
+    rates.TAXRates = {23, 8};
+    ASSERT_TRUE(driver.ProgramTaxRatesEx(rates, nullptr, nullptr));
+    driver.SectionPut(TextSection::Header, 0, "SHOP");
+    driver.SectionPut(TextSection::Header, 1, "RETURN");
+    ASSERT_TRUE(driver.OpenReceiptEx(1, 0, 0)) << driver.GetLastErrorMessage();
+    ASSERT_TRUE(driver.ReceiptItem("Cup", "A", Cy("4"), 1, "", Cy("4"), {}, 0));
+    ASSERT_TRUE(driver.CloseReceipt(Cy("4"), Cy("4"), {}, 0)) << driver.GetLastErrorMessage();
+    ASSERT_TRUE(driver.RefreshPrinterInfo()) << driver.GetLastErrorMessage();
+    EXPECT_EQ(driver.PrnReturnTotals().Totals[0], Cy("4"));
+    EXPECT_EQ(driver.PrnSaleTotals().Totals[0], Currency());
+    ASSERT_TRUE(driver.ProgramIDNo("VE123", 1, 0, ""));
+    ASSERT_TRUE(driver.RefreshPrinterInfo());
+    EXPECT_EQ(driver.PrinterIDNo(), "VE123");
+    EXPECT_NE(line.printer.roll().find("RETURN"), std::string::npos);
+}
+
+TEST_F(ExportOnVirtualPrinter, RoClosesWithTwoFootersAndTakesItsNumberBehindText) {
+    test::PrinterLine line(test::LineKind::Memory, fpsim::xt9kRo10());
+    TTarqDruvexROPrinterDM driver(line.TakeChannel());
+    TarqFPTaxRates rates;
+    rates.TAXRatesUsed = 1;
+    rates.TAXRates = {19};
+    ASSERT_TRUE(driver.ProgramTaxRatesEx(rates, nullptr, nullptr));
+    driver.SectionPut(TextSection::Footer, 0, "Multumim");
+    driver.SectionPut(TextSection::Footer, 1, "La revedere");
+    ASSERT_TRUE(driver.OpenReceipt());
+    ASSERT_TRUE(driver.ReceiptItem("Paine", "A", Cy("3"), 1, "", Cy("3"), {}, 0));
+    ASSERT_TRUE(driver.CloseReceipt(Cy("3"), Cy("5"), {}, 0)) << driver.GetLastErrorMessage();
+    EXPECT_NE(line.printer.roll().find("La revedere"), std::string::npos);
+    ASSERT_TRUE(driver.ProgramIDNo("RO42", 0, 0, "Fiscal code")) << driver.GetLastErrorMessage();
+    ASSERT_TRUE(driver.RefreshPrinterInfo());
+    EXPECT_EQ(driver.PrinterIDNo(), "RO42");
+}
+
+}  // namespace
+}  // namespace tarq
