@@ -44,8 +44,8 @@ public:
 
 using ChannelFactory = std::unique_ptr<TPrinterChannel> (*)();
 
-// Every new driver gets its channel from this factory; the control library installs the one that
-// makes the real serial/hub channel. Returns the previous factory.
+// Every new driver gets its channel from this factory: the real serial/hub channel unless a host
+// installs another (nullptr restores the real one). Returns the previous factory.
 ChannelFactory SetChannelFactory(ChannelFactory factory);
 std::unique_ptr<TPrinterChannel> MakeChannel();
 

@@ -125,7 +125,10 @@ TEST_P(DriverOnVirtualPrinter, RefusedCommandBringsThePrintersOwnError) {
     EXPECT_FALSE(driver->LastCmdOK());
     EXPECT_EQ(driver->LastNativeError(), 18);
     EXPECT_EQ(driver->GetNativeErrorMessage(), "Invalid tax rate symbol (18)");
-    EXPECT_EQ(driver->LastError(), GetParam().envelopes ? ofpeCommandError : ofpeDataError);
+    // Enveloped DRUVEX printers are checked through the full status, which brings no mapping.
+    const bool fullStatusCheck =
+        GetParam().envelopes && std::string(GetParam().driverName).starts_with("DRUVEX");
+    EXPECT_EQ(driver->LastError(), fullStatusCheck ? ofpeCommandError : ofpeDataError);
     EXPECT_TRUE(driver->AbortReceipt()) << Error();
 }
 
@@ -140,16 +143,18 @@ TEST_P(DriverOnVirtualPrinter, SilenceAndClosedPort) {
     EXPECT_EQ(driver->GetLastErrorMessage(), "Unknown error code (16)");
 }
 
+constexpr auto kMemory = test::LineKind::Memory;
+constexpr auto kSerial = test::LineKind::Serial;
+
 INSTANTIATE_TEST_SUITE_P(
     Models, DriverOnVirtualPrinter,
-    ::testing::Values(Model{"DRUVEX PL 1.0", fpsim::druvexPl10, Make<TTarqDruvexPLPrinterDM>, false,
-                            test::LineKind::Memory},
-                      Model{"DRUVEX PL 1.0", fpsim::druvexPl10, Make<TTarqDruvexPLPrinterDM>, true,
-                            test::LineKind::Memory},
-                      Model{"DRUVEX VE 1.0", fpsim::druvexVe10, Make<TTarqDruvexVEPrinterDM>, false,
-                            test::LineKind::Memory},
-                      Model{"XT9k RO 1.0", fpsim::xt9kRo10, Make<TTarqDruvexROPrinterDM>, false,
-                            test::LineKind::Memory}),
+    ::testing::Values(
+        Model{"DRUVEX PL 1.0", fpsim::druvexPl10, Make<TTarqDruvexPLPrinterDM>, false, kSerial},
+        Model{"DRUVEX PL 1.0", fpsim::druvexPl10, Make<TTarqDruvexPLPrinterDM>, true, kSerial},
+        Model{"DRUVEX VE 1.0", fpsim::druvexVe10, Make<TTarqDruvexVEPrinterDM>, false, kSerial},
+        Model{"XT9k RO 1.0", fpsim::xt9kRo10, Make<TTarqDruvexROPrinterDM>, false, kSerial},
+        Model{"XT9k RO 1.0", fpsim::xt9kRo10, Make<TTarqDruvexROPrinterDM>, true, kSerial},
+        Model{"DRUVEX PL 1.0", fpsim::druvexPl10, Make<TTarqDruvexPLPrinterDM>, false, kMemory}),
     Name);
 
 // What only one export model does.

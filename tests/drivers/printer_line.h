@@ -1,9 +1,14 @@
 #pragma once
 // A virtual printer and the channel a driver reaches it by: in memory (each write fed straight
-// to the printer), or the real serial path through a pseudo-terminal.
-#include <memory>
+// to the printer), or the real serial path: channel, serial device and a pseudo-terminal.
+#include <stdlib.h>
 
+#include <memory>
+#include <string>
+
+#include "driverlib/protocol/communication_channel.h"
 #include "tests/protocol/fake_printer_channel.h"
+#include "tools/fpsim/transports.h"
 #include "tools/fpsim/virtual_printer.h"
 
 namespace tarq::test {
@@ -19,12 +24,25 @@ public:
               options.clock = [] { return DateTime{2024, 3, 7, 12, 0, 0}; };
               return options;
           }()) {
-        (void)kind;
+        if (kind == LineKind::Serial) {
+            pty_ = std::make_unique<fpsim::PseudoTerminal>();
+            printer.attach(pty_->printerFd());
+            ::setenv("TARQ_PORTS", (kPort + "=" + pty_->portPath()).c_str(), 1);
+            auto serial = std::make_unique<TCommunicationChannel>();
+            serial->Setup("Speed=115200;DataBits=8;StopBits=1;Parity=N;Timeout=2000");
+            serial->SetPortName(kPort);
+            channel_ = std::move(serial);
+            return;
+        }
         auto memory = std::make_unique<FakePrinterChannel>();
         memory->onWrite = [this](FakePrinterChannel& line, std::string_view bytes) {
             line.Answer(printer.feed(bytes));
         };
         channel_ = std::move(memory);
+    }
+    ~PrinterLine() {
+        printer.detach();
+        if (pty_) ::unsetenv("TARQ_PORTS");
     }
     PrinterLine(const PrinterLine&) = delete;
     PrinterLine& operator=(const PrinterLine&) = delete;
@@ -34,6 +52,8 @@ public:
     fpsim::VirtualPrinter printer;
 
 private:
+    inline static const std::string kPort = "COM9";
+    std::unique_ptr<fpsim::PseudoTerminal> pty_;
     std::unique_ptr<TPrinterChannel> channel_;
 };
 
