@@ -27,7 +27,7 @@ constexpr auto kLongWait = std::chrono::hours(24);
 
 // Progress text, busy cursor and the closing "OK" of an interactive transfer.
 class TLumoCommDevice::ProgressScope {
-  public:
+public:
     ProgressScope(TLumoCommDevice& d, const std::string& text) : d_(d) {
         if (d_.DllMode) return;
         if (d_.Ui.showStatus) d_.Ui.showStatus(text, d_.StatusBarPanel);
@@ -41,7 +41,7 @@ class TLumoCommDevice::ProgressScope {
     ProgressScope(const ProgressScope&) = delete;
     ProgressScope& operator=(const ProgressScope&) = delete;
 
-  private:
+private:
     TLumoCommDevice& d_;
 };
 

@@ -14,7 +14,7 @@
 namespace tarq {
 
 class TLumoCommWaitThread {
-  public:
+public:
     using Clock = std::chrono::steady_clock;
     using Completion = std::function<void(TLumoCommOperation&)>;
 
@@ -33,7 +33,7 @@ class TLumoCommWaitThread {
     // Ends a pending transfer with this status and code; nothing when none is pending.
     void abort(TLumoCommStatus status, int code);
 
-  private:
+private:
     struct CallResult;
     void run();
     void transfer(int fd, PortTimeouts portTimeouts);

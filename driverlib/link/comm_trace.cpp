@@ -29,7 +29,11 @@ std::string TCommTrace::ProgramFolder() {
 }
 
 std::string TCommTrace::TimeStamp() {
-    return "[" + formatDateTime("hh:nn:ss:zzz", localNow()) + "] ";
+    // Appended piece by piece: "literal" + string trips a false -Wrestrict in g++ 12 at -O2.
+    std::string stamp = "[";
+    stamp += formatDateTime("hh:nn:ss:zzz", localNow());
+    stamp += "] ";
+    return stamp;
 }
 
 void TCommTrace::TraceLine(const std::string& line) const {

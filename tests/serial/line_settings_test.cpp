@@ -14,7 +14,7 @@ namespace tarq {
 namespace {
 
 class LineSettingsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(master_, 0);

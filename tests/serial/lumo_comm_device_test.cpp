@@ -17,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 
 // A device on COM7, which TARQ_PORTS maps to a pseudo-terminal (COM8 to a second one).
 class DeviceTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ::setenv("TARQ_PORTS",
                  ("COM7=" + line_.slavePath() + ";COM8=" + other_.slavePath() +

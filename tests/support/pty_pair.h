@@ -15,7 +15,7 @@
 namespace tarq::test {
 
 class PtyPair {
-  public:
+public:
     PtyPair() {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
@@ -91,7 +91,7 @@ class PtyPair {
         master_ = -1;
     }
 
-  private:
+private:
     int master_ = -1;
     int slave_ = -1;
     std::string slavePath_;
