@@ -55,9 +55,9 @@ std::vector<ParamInfo> describeParams(const std::string& member, std::vector<Par
 
 }  // namespace members::detail
 
-InterfaceInfo::InterfaceInfo(std::string name, std::string interfaceId,
+InterfaceInfo::InterfaceInfo(std::string_view name, std::string_view interfaceId,
                              std::initializer_list<std::vector<MemberInfo>> rows)
-    : name_(std::move(name)), interfaceId_(std::move(interfaceId)) {
+    : name_(name), interfaceId_(interfaceId) {
     DispId highest = 0;
     for (const auto& row : rows) {
         for (MemberInfo member : row) {

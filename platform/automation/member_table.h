@@ -65,7 +65,7 @@ class InterfaceInfo {
 public:
     // Throws std::logic_error for a malformed table (a duplicate id and kind, one name with two
     // ids).
-    InterfaceInfo(std::string name, std::string interfaceId,
+    InterfaceInfo(std::string_view name, std::string_view interfaceId,
                   std::initializer_list<std::vector<MemberInfo>> rows);
 
     const std::string& name() const { return name_; }
@@ -129,6 +129,16 @@ using Plain = std::remove_cvref_t<T>;
 template <class T>
 inline constexpr bool kByRef =
     std::is_lvalue_reference_v<T> && !std::is_const_v<std::remove_reference_t<T>>;
+
+// The object as the class that declares the member: a base class of the object's class, or a
+// sibling base holding its stored fields.
+template <class C>
+C& objectAs(Dispatchable& self) {
+    if constexpr (std::is_base_of_v<Dispatchable, C>)
+        return static_cast<C&>(self);
+    else
+        return dynamic_cast<C&>(self);
+}
 
 template <class F>
 struct MethodTraits;
@@ -197,7 +207,7 @@ MemberInfo bindMethod(std::string name, DispId id, MemberKind kind, F fn,
     m.flags = flags;
     m.call = [fn](Dispatchable& self, std::span<Variant> args) {
         return callBound<C, typename Traits::Result>(
-            static_cast<C&>(self), fn, args, static_cast<Args*>(nullptr),
+            objectAs<C>(self), fn, args, static_cast<Args*>(nullptr),
             std::make_index_sequence<std::tuple_size_v<Args>>{});
     };
     return m;
@@ -212,7 +222,7 @@ MemberInfo bindFieldGet(std::string name, DispId id, M C::*member, MemberFlags f
     m.result = describeType<M>();
     m.flags = flags;
     m.call = [member](Dispatchable& self, std::span<Variant>) {
-        return AutomationType<Plain<M>>::to(static_cast<C&>(self).*member);
+        return AutomationType<Plain<M>>::to(objectAs<C>(self).*member);
     };
     return m;
 }
@@ -227,7 +237,7 @@ MemberInfo bindFieldPut(std::string name, DispId id, M C::*member, MemberFlags f
     m.params[0].name = "Value";
     m.flags = flags;
     m.call = [member](Dispatchable& self, std::span<Variant> args) {
-        static_cast<C&>(self).*member = AutomationType<Plain<M>>::from(args[0]);
+        objectAs<C>(self).*member = AutomationType<Plain<M>>::from(args[0]);
         return Variant();
     };
     return m;

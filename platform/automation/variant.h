@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -56,6 +57,9 @@ public:
         else
             value_ = static_cast<double>(value);
     }
+    // Enumerations travel as their numbers, as in a type library.
+    template <class E>
+    requires std::is_enum_v<E> Variant(E value) : Variant(static_cast<std::int32_t>(value)) {}
     Variant(double value) : value_(value) {}
     Variant(Currency value) : value_(value) {}
     Variant(Date value) : value_(value) {}

@@ -1,0 +1,70 @@
+#include "driverlib/objects/object_classes.h"
+
+#include <mutex>
+#include <string>
+
+#include "driverlib/objects/amount.h"
+#include "driverlib/objects/card_transaction.h"
+#include "driverlib/objects/cash_report.h"
+#include "driverlib/objects/cashier_report.h"
+#include "driverlib/objects/counter.h"
+#include "driverlib/objects/deposit.h"
+#include "driverlib/objects/fiscal_memory_record.h"
+#include "driverlib/objects/option.h"
+#include "driverlib/objects/plu.h"
+#include "driverlib/objects/printer_info.h"
+#include "driverlib/objects/receipt.h"
+#include "driverlib/objects/receipt_item.h"
+#include "driverlib/objects/receipt_summary.h"
+#include "driverlib/objects/variant_list.h"
+
+namespace tarq {
+namespace {
+
+template <class T>
+constexpr DataObjectClass objectClass() {
+    return {T::kInterfaceName.substr(1), T::kClassId,
+            [] { return Ref<Dispatchable>(makeRef<T>()); }};
+}
+
+constexpr DataObjectClass kClasses[] = {
+    objectClass<ITarqFPAmount>(),
+    objectClass<ITarqFPAmounts>(),
+    objectClass<ITarqFPCardTransaction>(),
+    objectClass<ITarqFPCashReport>(),
+    objectClass<ITarqFPCashierReport>(),
+    objectClass<ITarqFPCounter>(),
+    objectClass<ITarqFPCounters>(),
+    objectClass<ITarqFPDeposit>(),
+    objectClass<ITarqFPDeposits>(),
+    objectClass<ITarqFPFiscalMemoryRecord>(),
+    objectClass<ITarqFPOption>(),
+    objectClass<ITarqFPOptions>(),
+    objectClass<ITarqFPPLU>(),
+    objectClass<ITarqFPReceipt>(),
+    objectClass<ITarqFPReceiptItem>(),
+    objectClass<ITarqFPReceiptItems>(),
+    objectClass<ITarqFPReceiptSummary>(),
+    objectClass<ITarqFPVariantList>(),
+    objectClass<ITarqPrnInfo>(),
+};
+
+}  // namespace
+
+std::span<const DataObjectClass> dataObjectClasses() {
+    return kClasses;
+}
+
+void registerDataObjectClasses(ClassRegistry& registry) {
+    for (const auto& c : kClasses)
+        registry.add({std::string(c.classId),
+                      std::string(kTypeLibraryName) + "." + std::string(c.className),
+                      std::string(c.className) + " Object", c.create});
+}
+
+void ensureDataObjectClassesRegistered() {
+    static std::once_flag once;
+    std::call_once(once, [] { registerDataObjectClasses(); });
+}
+
+}  // namespace tarq
