@@ -89,18 +89,7 @@ std::string TTarqDruvexPLPrinterDM::Packet(const std::string& Data, bool AddCRC,
 bool TTarqDruvexPLPrinterDM::SendRaw(const std::string& bytes) {
     if (!FHuginSveda) return TTarqFiscalPrinterDM::SendRaw(bytes);
     FLastNativeError = 0;
-    if (!RequireOpen()) return false;
-    switch (SendEnveloped(Channel(), bytes)) {
-        case EnvelopeResult::Ok:
-            FLastError = ofpeNone;
-            return true;
-        case EnvelopeResult::TransferFailed:
-            SetTransferError();
-            return false;
-        default:
-            FLastError = ofpeCommunicationError;
-            return false;
-    }
+    return RequireOpen() && EnvelopeOutcome(SendEnveloped(Channel(), bytes));
 }
 
 bool TTarqDruvexPLPrinterDM::ReceiveRaw(std::string& bytes, int count,
@@ -108,21 +97,26 @@ bool TTarqDruvexPLPrinterDM::ReceiveRaw(std::string& bytes, int count,
     if (!FHuginSveda) return TTarqFiscalPrinterDM::ReceiveRaw(bytes, count, terminator);
     FLastNativeError = 0;
     bytes.clear();
-    if (!RequireOpen()) return false;
-    switch (ReceiveEnveloped(Channel(), count, bytes)) {
+    // The envelope's EOT ends the read, whatever terminator the caller had in mind.
+    return RequireOpen() && EnvelopeOutcome(ReceiveEnveloped(Channel(), count, bytes));
+}
+
+bool TTarqDruvexPLPrinterDM::EnvelopeOutcome(EnvelopeResult result) {
+    switch (result) {
         case EnvelopeResult::Ok:
             FLastError = ofpeNone;
             return true;
-        case EnvelopeResult::BadSum:
-            FLastError = ofpeInvalidCRC;
-            return false;
         case EnvelopeResult::TransferFailed:
             SetTransferError();
             return false;
-        default:
-            FLastError = ofpeCommunicationError;
+        case EnvelopeResult::BadSum:
+            FLastError = ofpeInvalidCRC;
             return false;
+        case EnvelopeResult::NotAcknowledged:
+            break;
     }
+    FLastError = ofpeCommunicationError;
+    return false;
 }
 
 void TTarqDruvexPLPrinterDM::NormalizeTaxRates() {
@@ -216,28 +210,32 @@ void TTarqDruvexPLPrinterDM::ShowCloseTotals(double discountPercent) {
 
 // ---------------------------------------------------------------- status
 
-bool TTarqDruvexPLPrinterDM::ReadStatusByte(char poll, std::uint8_t& byte) {
-    if (!RequireOpen()) return false;
+std::optional<std::uint8_t> TTarqDruvexPLPrinterDM::PollStatusByte(char poll) {
+    if (!RequireOpen()) return std::nullopt;
     PurgeInput();
-    if (!SendRaw(std::string(1, poll))) return false;
+    if (!SendRaw(std::string(1, poll))) return std::nullopt;
     std::string reply;
-    if (!ReceiveRaw(reply, FHuginSveda ? kEnvelopeLimit : 1, {})) return false;
+    if (!ReceiveRaw(reply, FHuginSveda ? kEnvelopeLimit : 1, {})) return std::nullopt;
     if (reply.empty()) {
         FLastError = ofpeCommunicationError;
-        return false;
+        return std::nullopt;
     }
-    byte = static_cast<std::uint8_t>(reply[0]);
-    return true;
+    return static_cast<std::uint8_t>(reply[0]);
+}
+
+template <class Decode>
+auto TTarqDruvexPLPrinterDM::PollStatus(char poll, Decode decode) -> decltype(decode(0)) {
+    const auto byte = PollStatusByte(poll);
+    if (!byte) return std::nullopt;
+    const auto status = decode(*byte);
+    // A byte without the marker bits is line noise, not a status.
+    if (!status) FLastError = ofpeCommunicationError;
+    return status;
 }
 
 bool TTarqDruvexPLPrinterDM::Refresh() {
-    std::uint8_t byte = 0;
-    if (!ReadStatusByte(wire::ENQ, byte)) return false;
-    const auto status = DecodeEnqStatus(byte);
-    if (!status) {
-        FLastError = ofpeCommunicationError;
-        return false;
-    }
+    const auto status = PollStatus(wire::ENQ, DecodeEnqStatus);
+    if (!status) return false;
     FLastCmdOK = status->commandOk;
     FReceiptIsOpen = status->receiptOpen;
     FPrinterIsFiscal = status->fiscal;
@@ -253,13 +251,8 @@ bool TTarqDruvexPLPrinterDM::Refresh() {
 
 bool TTarqDruvexPLPrinterDM::ReadDLEStatus(bool& OnLine, bool& PaperOut, bool& Error) {
     OnLine = PaperOut = Error = false;
-    std::uint8_t byte = 0;
-    if (!ReadStatusByte(wire::DLE, byte)) return false;
-    const auto status = DecodeDleStatus(byte);
-    if (!status) {
-        FLastError = ofpeCommunicationError;
-        return false;
-    }
+    const auto status = PollStatus(wire::DLE, DecodeDleStatus);
+    if (!status) return false;
     OnLine = status->online;
     PaperOut = status->paperOut;
     Error = status->error;
@@ -271,28 +264,16 @@ bool TTarqDruvexPLPrinterDM::ReadDLEStatusV(bool& OnLine, bool& PaperOut, bool& 
 }
 
 bool TTarqDruvexPLPrinterDM::InterpretStatus(const FullStatusReply& reply, StatusValues& values) {
+    // Rates, receipt count, a sale total per rate (one more for J below seven rates), cash.
     const int rates = FamilyRateCount(reply);
-    const bool extraJ = rates < 7;
-    const std::size_t needed = 2 * rates + 2 + (extraJ ? 1 : 0);
-    if (rates > kTaxRateCount || reply.fields.size() < needed) return false;
-    std::size_t at = 0;
-    for (int i = 0; i < rates; ++i) {
-        const auto rate = ParseWireDouble(reply.fields[at++]);
-        if (!rate) return false;
-        values.rates.push_back(*rate);
-    }
-    const auto count = ParseWireInt(reply.fields[at++]);
-    if (!count) return false;
-    values.receiptCount = *count;
-    auto total = [&](Currency& into) {
-        const auto amount = Currency::tryParse(reply.fields[at++]);
-        if (amount) into = *amount;
-        return amount.has_value();
-    };
+    if (rates > kTaxRateCount) return false;
+    StatusFieldReader fields(reply);
+    auto& totals = values.saleTotals;
+    if (!fields.Rates(rates, values.rates) || !fields.Integer(values.receiptCount)) return false;
     for (int i = 0; i < rates; ++i)
-        if (!total(values.saleTotals.Totals[i])) return false;
-    if (extraJ && !total(values.saleTotals.Totals[9])) return false;
-    if (!total(values.saleTotals.TotalCash)) return false;
+        if (!fields.Amount(totals.Totals[i])) return false;
+    if (rates < 7 && !fields.Amount(totals.Totals[9])) return false;
+    if (!fields.Amount(totals.TotalCash)) return false;
     values.uniqueNumber = reply.uniqueNumber;
     return true;
 }

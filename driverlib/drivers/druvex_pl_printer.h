@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driverlib/drivers/receipt_tally.h"
+#include "driverlib/protocol/envelope_exchange.h"
 #include "driverlib/protocol/fiscal_printer_dm.h"
 #include "driverlib/protocol/status_reply.h"
 
@@ -119,7 +120,12 @@ protected:
     int FStatusCounter = 0;
 
 private:
-    bool ReadStatusByte(char poll, std::uint8_t& byte);
+    // LastError from the outcome of an enveloped transfer.
+    bool EnvelopeOutcome(EnvelopeResult result);
+    // Sends ENQ or DLE and returns the answer byte.
+    std::optional<std::uint8_t> PollStatusByte(char poll);
+    template <class Decode>
+    auto PollStatus(char poll, Decode decode) -> decltype(decode(0));
 };
 
 }  // namespace tarq

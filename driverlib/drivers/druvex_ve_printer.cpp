@@ -63,29 +63,16 @@ std::string TTarqDruvexVEPrinterDM::GetStatusMessage() {
 bool TTarqDruvexVEPrinterDM::InterpretStatus(const FullStatusReply& reply, StatusValues& values) {
     // Rates, receipt count, sale totals with one more for J, return totals likewise, cash.
     const int rates = std::clamp((reply.slashCount - 5) / 3, 0, 6);
-    if (reply.fields.size() < static_cast<std::size_t>(3 * rates + 4)) return false;
-    std::size_t at = 0;
-    for (int i = 0; i < rates; ++i) {
-        const auto rate = ParseWireDouble(reply.fields[at++]);
-        if (!rate) return false;
-        values.rates.push_back(*rate);
-    }
-    const auto count = ParseWireInt(reply.fields[at++]);
-    if (!count) return false;
-    values.receiptCount = *count;
+    StatusFieldReader fields(reply);
+    if (!fields.Rates(rates, values.rates) || !fields.Integer(values.receiptCount)) return false;
     auto totals = [&](TarqFPSaleTotals& into) {
-        for (int i = 0; i <= rates; ++i) {
-            const auto amount = Currency::tryParse(reply.fields[at++]);
-            if (!amount) return false;
-            into.Totals[i < rates ? i : 9] = *amount;
-        }
+        for (int i = 0; i <= rates; ++i)
+            if (!fields.Amount(into.Totals[i < rates ? i : 9])) return false;
         return true;
     };
     values.returnTotals.emplace();
     if (!totals(values.saleTotals) || !totals(*values.returnTotals)) return false;
-    const auto cash = Currency::tryParse(reply.fields[at++]);
-    if (!cash) return false;
-    values.saleTotals.TotalCash = *cash;
+    if (!fields.Amount(values.saleTotals.TotalCash)) return false;
     values.uniqueNumber = reply.uniqueNumber.substr(0, reply.uniqueNumber.find('\0'));
     return true;
 }

@@ -72,6 +72,28 @@ ReplyParse ParseFullStatus(std::string_view reply, FullStatusReply& out) {
     return ReplyParse::Ok;
 }
 
+bool StatusFieldReader::Rates(int count, std::vector<double>& rates) {
+    for (int i = 0; i < count; ++i) {
+        const auto rate = next_ < fields_.size() ? ParseWireDouble(fields_[next_++]) : std::nullopt;
+        if (!rate) return false;
+        rates.push_back(*rate);
+    }
+    return true;
+}
+
+bool StatusFieldReader::Integer(int& value) {
+    const auto number = next_ < fields_.size() ? ParseWireInt(fields_[next_++]) : std::nullopt;
+    if (number) value = *number;
+    return number.has_value();
+}
+
+bool StatusFieldReader::Amount(Currency& amount) {
+    const auto parsed =
+        next_ < fields_.size() ? Currency::tryParse(fields_[next_++]) : std::nullopt;
+    if (parsed) amount = *parsed;
+    return parsed.has_value();
+}
+
 int FamilyRateCount(const FullStatusReply& reply) {
     if (reply.modeDigit == "2" || reply.slashCount == 17) return 7;
     return std::max(0, reply.slashCount / 2 - 2);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/currency.h"
 
 namespace tarq {
 
@@ -46,6 +47,20 @@ struct FullStatusReply {
 enum class ReplyParse { Ok, NotFramed, Malformed };
 
 ReplyParse ParseFullStatus(std::string_view reply, FullStatusReply& out);
+
+// Reads the "/" fields of a "#X" reply in order; each read fails past the last field or on a
+// field that is no number, so a model reads its layout without counting fields first.
+class StatusFieldReader {
+public:
+    explicit StatusFieldReader(const FullStatusReply& reply) : fields_(reply.fields) {}
+    bool Rates(int count, std::vector<double>& rates);
+    bool Integer(int& value);
+    bool Amount(Currency& amount);
+
+private:
+    const std::vector<std::string>& fields_;
+    std::size_t next_ = 0;
+};
 
 // Number of tax-rate (and total) fields of the family's "#X" reply: seven when the mode digit is
 // "2" or the reply holds exactly 17 "/", else slashes / 2 - 2.
