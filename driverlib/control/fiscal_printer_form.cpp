@@ -1,0 +1,85 @@
+#include "driverlib/control/fiscal_printer_form.h"
+
+#include <optional>
+
+namespace tarq {
+
+TTarqFiscalPrinterForm::TTarqFiscalPrinterForm(const TDriverRegistry& drivers) : FDrivers(drivers) {
+    SetPrinterDriver(kDefaultPrinterDriver);
+    SetPortConfigString(kDefaultPortConfigString);
+    FPortName = kDefaultPortName;  // stored only; the driver keeps its own until a put
+}
+
+TTarqFiscalPrinterForm::~TTarqFiscalPrinterForm() = default;
+
+void TTarqFiscalPrinterForm::SetPortName(const std::string& name) {
+    FPortName = name;
+    if (FPrinter) FPrinter->SetPortName(name);
+}
+
+std::string TTarqFiscalPrinterForm::GetPortConfigString() const {
+    return FPrinter ? FPrinter->GetPortConfigString() : std::string();
+}
+
+void TTarqFiscalPrinterForm::SetPortConfigString(const std::string& config) {
+    FPortConfigString = config;
+    if (FPrinter) FPrinter->SetPortConfigString(config);
+}
+
+bool TTarqFiscalPrinterForm::GetActive() const {
+    return FPrinter && FPrinter->GetActive();
+}
+
+void TTarqFiscalPrinterForm::SetActive(bool active) {
+    if (FPrinter) FPrinter->SetActive(active);
+}
+
+void TTarqFiscalPrinterForm::SetPrinterDriver(const std::string& name) {
+    const DriverEntry* entry = FDrivers.Find(name);
+    if (!entry || !entry->create) return;
+
+    std::optional<TTarqFiscalPrinterProperties> settings;
+    if (FPrinter) {
+        settings = FPrinter->SaveSettings();
+        FPrinter.reset();  // closes the port and frees the channel
+    }
+    FPrinterDriver = name;
+    FPrinter = entry->create();
+    if (!FPrinter) return;
+    if (settings) {
+        FPrinter->RestoreSettings(*settings);
+    } else {
+        // No driver to carry settings over from: the port name and configuration the form holds
+        // are what the client set, so the first driver takes them instead of losing them.
+        FPrinter->SetPortName(FPortName);
+        FPrinter->SetPortConfigString(FPortConfigString);
+    }
+    FPortConfigString = FPrinter->GetPortConfigString();
+    FPortName = FPrinter->GetPortName();
+    FPrinter->SetDriverName(entry->name);
+    FPrinter->SetActive(GetActive());
+}
+
+Record TTarqFiscalPrinterForm::SaveProperties() const {
+    return {"TTarqFiscalPrinterForm",
+            {{"PrinterDriver", FPrinterDriver},
+             {"PortName", FPortName},
+             {"PortConfigString", GetPortConfigString()},
+             {"ReceiptMode", static_cast<std::int32_t>(ReceiptMode)},
+             {"Active", GetActive()}}};
+}
+
+void TTarqFiscalPrinterForm::LoadProperties(const Record& properties) {
+    if (const Variant* v = properties.find("PrinterDriver")) SetPrinterDriver(v->toString());
+    if (const Variant* v = properties.find("PortName")) SetPortName(v->toString());
+    if (const Variant* v = properties.find("PortConfigString")) SetPortConfigString(v->toString());
+    if (const Variant* v = properties.find("ReceiptMode"))
+        ReceiptMode = static_cast<TarqFPReceiptMode>(v->toInt32());
+    if (const Variant* v = properties.find("Active")) SetActive(v->toBool());
+}
+
+TTarqFiscalPrinterForm::Size TTarqFiscalPrinterForm::Resize(int, int) const {
+    return {};
+}
+
+}  // namespace tarq

@@ -1,0 +1,18 @@
+#pragma once
+// What the member table of ITarqFiscalPrinter says about each member beyond its binding.
+#include <string_view>
+
+#include "platform/automation/dispatchable.h"
+#include "platform/automation/member_table.h"
+
+namespace tarq::control_members {
+
+// MemberInfo::flags of the control's members.
+inline constexpr MemberFlags kDriverBacked = 1;  // needs a driver: "No printer driver" without
+inline constexpr MemberFlags kQuiet = 2;         // driver-backed, but answers False/0/empty
+
+// The driver operation a member reaches ("GetTimeout" for the Timeout get); empty for members
+// that call none (staged records, factories, fields the driver keeps).
+std::string_view DriverOperation(DispId id, MemberKind kind);
+
+}  // namespace tarq::control_members

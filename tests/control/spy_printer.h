@@ -1,0 +1,257 @@
+#pragma once
+// A driver that answers every operation a member can reach by noting its name (and the
+// arguments of a few), so tests see which operation a member called and with what.
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driverlib/objects/amount.h"
+#include "driverlib/protocol/driver_registry.h"
+#include "driverlib/protocol/fiscal_printer_dm.h"
+
+namespace tarq::test {
+
+class SpyPrinter : public TTarqFiscalPrinterDM {
+public:
+    SpyPrinter() {
+        for (int kind = 0; kind < kTextSectionKinds; ++kind)
+            Sections(static_cast<TextSection>(kind)).resize(3);
+    }
+
+    std::vector<std::string> calls;
+    std::string lastArgs;
+    TarqFPTaxRates lastRates;
+    std::optional<TarqFPTaxRateNames> lastRateNames;
+    TarqFPPaymentValues lastPayment;
+
+    // Fields a real driver fills from the printer.
+    TarqFPSaleTotals& SaleTotals() { return FSaleTotals; }
+    TarqFPSaleTotals& ReturnTotals() { return FReturnTotals; }
+
+    // clang-format off
+    std::string GetLastErrorMessage() override { Called("GetLastErrorMessage"); return "spy"; }
+    std::string GetNativeErrorMessage() override { Called("GetNativeErrorMessage"); return "spy"; }
+    std::string GetStatusMessage() override { Called("GetStatusMessage"); return "spy"; }
+    int GetTimeout() override { Called("GetTimeout"); return 7; }
+    void SetTimeout(int) override { Called("SetTimeout"); }
+    bool Open() override { return Called("Open"); }
+    bool Close() override { return Called("Close"); }
+    bool Refresh() override { return Called("Refresh"); }
+    bool ProgramIDNo(const std::string&, int, int, const std::string&) override { return Called("ProgramIDNo"); }
+    bool ProgramHeader(const std::string&, int, int) override { return Called("ProgramHeader"); }
+    bool SyncClocks() override { return Called("SyncClocks"); }
+    bool ReadClock(double&) override { return Called("ReadClock"); }
+    bool RefreshPrinterInfo() override { return Called("RefreshPrinterInfo"); }
+    bool Beep() override { return Called("Beep"); }
+    bool OpenReceipt() override { return Called("OpenReceipt"); }
+    bool OpenReceiptEx(int, int, int) override { return Called("OpenReceiptEx"); }
+    bool ReceiptItem(const std::string& Name, const std::string& TaxRate, Currency Price,
+                     double Qtty, const std::string& QttyUnit, Currency ItemValue,
+                     Currency Discount, int DiscountType) override {
+        std::ostringstream args;
+        args << Name << '|' << TaxRate << '|' << Price.toWireText() << '|' << Qtty << '|'
+             << QttyUnit << '|' << ItemValue.toWireText() << '|' << Discount.toWireText() << '|'
+             << DiscountType;
+        lastArgs = args.str();
+        return Called("ReceiptItem");
+    }
+    bool AbortReceipt() override { return Called("AbortReceipt"); }
+    bool CloseReceipt(Currency, Currency, Currency, int) override { return Called("CloseReceipt"); }
+    bool CloseReceiptEx(Currency, const TarqFPPaymentValues& Payment, Currency, int) override {
+        lastPayment = Payment;
+        return Called("CloseReceiptEx");
+    }
+    bool CloseReceiptEx2(ITarqFPReceiptSummary*) override { return Called("CloseReceiptEx2"); }
+    bool OpenDrawer(int) override { return Called("OpenDrawer"); }
+    bool DisplayText(const std::string&) override { return Called("DisplayText"); }
+    bool DisplayTextEx(int, const std::string&, int, bool) override { return Called("DisplayTextEx"); }
+    bool DailyReport() override { return Called("DailyReport"); }
+    bool PeriodicalReport(double, double, int) override { return Called("PeriodicalReport"); }
+    bool CardReceipt(ITarqFPCardTransaction*, int, bool) override { return Called("CardReceipt"); }
+    bool CashierShiftReport(const std::string&, const std::string&) override { return Called("CashierShiftReport"); }
+    bool CashierShiftReportEx(ITarqFPCashierReport*) override { return Called("CashierShiftReportEx"); }
+    bool CashBalanceReport() override { return Called("CashBalanceReport"); }
+    bool CashPaid(Currency, int) override { return Called("CashPaid"); }
+    bool IsSupported(int) override { return Called("IsSupported"); }
+    bool ResetPort() override { return Called("ResetPort"); }
+    bool PeriodicalReportByNo(int, int, int) override { return Called("PeriodicalReportByNo"); }
+    bool DailyReportEx(double) override { return Called("DailyReportEx"); }
+    bool Feed(int) override { return Called("Feed"); }
+    bool CashierLogIn(const std::string&, const std::string&) override { return Called("CashierLogIn"); }
+    bool CashierLogOut() override { return Called("CashierLogOut"); }
+    bool ChangeLoginInfo(const std::string&, const std::string&) override { return Called("ChangeLoginInfo"); }
+    bool RestoreLoginInfo() override { return Called("RestoreLoginInfo"); }
+    bool ProgramClock(double) override { return Called("ProgramClock"); }
+    bool ProgramTaxRatesEx(const TarqFPTaxRates& Rates, TarqFPTaxRateNames* RateNames,
+                           TarqFPTaxRateNames*) override {
+        lastRates = Rates;
+        lastRateNames = RateNames ? std::optional(*RateNames) : std::nullopt;
+        return Called("ProgramTaxRatesEx");
+    }
+    bool DepositItem(int, const std::string&, Currency, double, const std::string&, Currency) override { return Called("DepositItem"); }
+    bool PaymentItemEx(ITarqFPAmount* Amount) override {
+        if (Amount) lastArgs = std::to_string(Amount->AmountType) + '|' + Amount->Name + '|' +
+                               Amount->Value.toWireText();
+        return Called("PaymentItemEx");
+    }
+    bool ReadVersion(std::string& Device, std::string& Version) override {
+        lastArgs = Device;
+        Device = "\xA3\xF3" "d\x9F";  // "Łódź" in Windows-1250
+        Version = "1.0";
+        return Called("ReadVersion");
+    }
+    bool CashReport() override { return Called("CashReport"); }
+    bool ReadDLEStatus(bool&, bool&, bool&) override { return Called("ReadDLEStatus"); }
+    bool ReadDLEStatusV(bool&, bool&, bool&) override { return Called("ReadDLEStatusV"); }
+    bool OpenNonFiscalPrintout(int, int) override { return Called("OpenNonFiscalPrintout"); }
+    bool NonFiscalPrintoutItem(int, int, ITarqFPVariantList*) override { return Called("NonFiscalPrintoutItem"); }
+    bool NonFiscalPrintoutItemEx(int, int, int, ITarqFPVariantList*) override { return Called("NonFiscalPrintoutItemEx"); }
+    bool CloseNonFiscalPrintout(int, const Variant&, ITarqFPVariantList*) override { return Called("CloseNonFiscalPrintout"); }
+    bool DepositItem2(int, const std::string&, Currency, double, const std::string&, Currency) override { return Called("DepositItem2"); }
+    bool FinalizeReceiptPaymentItems() override { return Called("FinalizeReceiptPaymentItems"); }
+    bool FooterTextItem(int, const std::string&) override { return Called("FooterTextItem"); }
+    bool DefineFooterTxtSection(ITarqFPVariantList*) override { return Called("DefineFooterTxtSection"); }
+    bool FinalizeReceipt(int) override { return Called("FinalizeReceipt"); }
+    bool SetAuthorizationCode(const std::string&) override { return Called("SetAuthorizationCode"); }
+    bool SetDiscountCalculationMethod(int) override { return Called("SetDiscountCalculationMethod"); }
+    bool SetPeriodicalServiceDate(int, const std::string&) override { return Called("SetPeriodicalServiceDate"); }
+    std::string Packet(const std::string&, bool, bool) override { Called("Packet"); return "spy"; }
+    bool Read(std::string&, int, const std::string&) override { return Called("Read"); }
+    bool Send(const std::string&) override { return Called("Send"); }
+    bool SetReceiptDiscount(int, double, const std::string&) override { return Called("SetReceiptDiscount"); }
+    bool SetSubtotalDiscount(double, int, double, int, const std::string&) override { return Called("SetSubtotalDiscount"); }
+    bool SetTaxRateDiscount(const std::string&, double, int, double, int, const std::string&) override { return Called("SetTaxRateDiscount"); }
+    bool ReceiptItemEx2(const std::string&, const std::string&, Currency, double, const std::string&, Currency, Currency, int, int, const std::string&) override { return Called("ReceiptItemEx2"); }
+    bool ReadPrinterInfo(ITarqPrnInfo*, int) override { return Called("ReadPrinterInfo"); }
+    bool PaymentCashEUR(double, double, double, double, double) override { return Called("PaymentCashEUR"); }
+    bool ReadOptions(ITarqFPOptions*) override { return Called("ReadOptions"); }
+    bool WriteOptions(ITarqFPOptions*) override { return Called("WriteOptions"); }
+    bool PrintReceiptItem(ITarqFPReceiptItem*) override { return Called("PrintReceiptItem"); }
+    bool ReadDocumentInfo(int&, bool&) override { return Called("ReadDocumentInfo"); }
+    bool ReadTransactionInfo(int, int&, ITarqFPAmounts*) override { return Called("ReadTransactionInfo"); }
+    bool ReadInvoiceItemInfo(int, int, double&) override { return Called("ReadInvoiceItemInfo"); }
+    bool SelectTotalsToRead(int) override { return Called("SelectTotalsToRead"); }
+    bool SetFirstFiscalMemoryRecordByNo(int) override { return Called("SetFirstFiscalMemoryRecordByNo"); }
+    bool SetFirstFiscalMemoryRecordByDate(double) override { return Called("SetFirstFiscalMemoryRecordByDate"); }
+    bool ReadFiscalMemoryRecord(ITarqFPFiscalMemoryRecord*) override { return Called("ReadFiscalMemoryRecord"); }
+    bool FMReadFirst(ITarqFPFiscalMemoryRecord*, int, const Variant&) override { return Called("FMReadFirst"); }
+    bool FMReadNext(ITarqFPFiscalMemoryRecord*) override { return Called("FMReadNext"); }
+    bool FMEndOfData() override { return Called("FMEndOfData"); }
+    bool ReadLastReceipt(ITarqFPReceipt*) override { return Called("ReadLastReceipt"); }
+    bool ReadLastReceiptDeposit(int, ITarqFPDeposit*, bool&) override { return Called("ReadLastReceiptDeposit"); }
+    bool ReadLastReceiptDeposits(ITarqFPReceipt*) override { return Called("ReadLastReceiptDeposits"); }
+    bool ReadLastReceiptItem(int, ITarqFPReceiptItem*, bool&) override { return Called("ReadLastReceiptItem"); }
+    bool ReadLastReceiptItems(ITarqFPReceipt*) override { return Called("ReadLastReceiptItems"); }
+    bool ReadLastReceiptPaymentForm(int, ITarqFPAmount*, bool&) override { return Called("ReadLastReceiptPaymentForm"); }
+    bool ReadLastReceiptPaymentForms(ITarqFPReceipt*) override { return Called("ReadLastReceiptPaymentForms"); }
+    bool ReadLastReceiptSummary(ITarqFPReceipt*) override { return Called("ReadLastReceiptSummary"); }
+    bool EFTReadLastReceiptData(std::string&, std::string&, std::string&, std::string&, std::string&) override { return Called("EFTReadLastReceiptData"); }
+    bool ReadPC2NotificationInfo(int&, int&) override { return Called("ReadPC2NotificationInfo"); }
+    bool SetPC2NotificationMode(int, int, int) override { return Called("SetPC2NotificationMode"); }
+    bool InitPC2Port() override { return Called("InitPC2Port"); }
+    bool WaitForPC2Notification(int, int, bool&) override { return Called("WaitForPC2Notification"); }
+    bool GetPC2NotificationFlags(int&) override { return Called("GetPC2NotificationFlags"); }
+    bool AUXPortSetup(int, const std::string&) override { return Called("AUXPortSetup"); }
+    bool AUXPortRead(int, std::string&, int&) override { return Called("AUXPortRead"); }
+    bool AUXPortReadQueueLength(int, int, int&) override { return Called("AUXPortReadQueueLength"); }
+    bool AUXPortReset(int, int) override { return Called("AUXPortReset"); }
+    bool AUXPortWrite(int, const std::string&) override { return Called("AUXPortWrite"); }
+    bool AUXPortGetLineState(int, int, int&) override { return Called("AUXPortGetLineState"); }
+    bool AUXPortSetLineState(int, int, int) override { return Called("AUXPortSetLineState"); }
+    bool MedicineValuation(int, ITarqFPMedicine*, ITarqFPValuation*, ITarqFPStaff*, int, bool) override { return Called("MedicineValuation"); }
+    bool MedicineOrder(ITarqFPOrder*, ITarqFPStaff*, int, int) override { return Called("MedicineOrder"); }
+    bool PrescriptionValuation(int, ITarqFPPrescription*, ITarqFPValuation*, ITarqFPStaff*, int) override { return Called("PrescriptionValuation"); }
+    bool PharmacyCashReport(ITarqFPCashReport*) override { return Called("PharmacyCashReport"); }
+    bool PharmacyOpenReceipt() override { return Called("PharmacyOpenReceipt"); }
+    bool PharmacyCloseReceipt(ITarqFPReceiptSummary*) override { return Called("PharmacyCloseReceipt"); }
+    bool PharmacyReceiptItem(const std::string&, const std::string&, Currency, double, const std::string&, Currency, Currency, const std::string&) override { return Called("PharmacyReceiptItem"); }
+    bool ProgramExchangeRate(const std::string&, Currency) override { return Called("ProgramExchangeRate"); }
+    bool ReadExchangeRate(const std::string&, Currency&) override { return Called("ReadExchangeRate"); }
+    bool ReadOpenReceiptAmount(ITarqFPAmount*) override { return Called("ReadOpenReceiptAmount"); }
+    bool ReadEFTAuthorizationStatus(ITarqFPEFTAuthorizationStatus*) override { return Called("ReadEFTAuthorizationStatus"); }
+    bool EFTAuthorize(ITarqFPEFTAuthorization*) override { return Called("EFTAuthorize"); }
+    bool EFTControlPanel(std::string&, std::string&) override { return Called("EFTControlPanel"); }
+    bool EFTFinalize(ITarqFPEFTFinalization*) override { return Called("EFTFinalize"); }
+    bool EFTPrintReceipt(ITarqFPEFTReceipt*) override { return Called("EFTPrintReceipt"); }
+    bool EFTCloseDetailedReport(ITarqFPEFTDetailedReportEnd*) override { return Called("EFTCloseDetailedReport"); }
+    bool EFTClosePeKaOReport(ITarqFPEFTPeKaOReportEnd*) override { return Called("EFTClosePeKaOReport"); }
+    bool EFTCloseReconciliationReport(ITarqFPEFTReconciliationReportEnd*) override { return Called("EFTCloseReconciliationReport"); }
+    bool EFTCloseSummaryReport(ITarqFPEFTSummaryReportEnd*) override { return Called("EFTCloseSummaryReport"); }
+    bool EFTOpenDetailedReport(ITarqFPEFTDetailedReportBeg*) override { return Called("EFTOpenDetailedReport"); }
+    bool EFTOpenPeKaOReport(ITarqFPEFTPeKaOReportBeg*) override { return Called("EFTOpenPeKaOReport"); }
+    bool EFTOpenReconciliationReport(ITarqFPEFTReconciliationReportBeg*) override { return Called("EFTOpenReconciliationReport"); }
+    bool EFTOpenSummaryReport(ITarqFPEFTSummaryReportBeg*) override { return Called("EFTOpenSummaryReport"); }
+    bool EFTPrintDetailedReportItem(ITarqFPEFTDetailedReportItem*) override { return Called("EFTPrintDetailedReportItem"); }
+    bool EFTPrintPeKaOReportItem(ITarqFPEFTPeKaOReportItem*) override { return Called("EFTPrintPeKaOReportItem"); }
+    bool EFTPrintReconciliationReportDuplicate() override { return Called("EFTPrintReconciliationReportDuplicate"); }
+    bool EFTPrintReconciliationReportItem(ITarqFPEFTReconciliationReportItem*) override { return Called("EFTPrintReconciliationReportItem"); }
+    bool EFTPrintSummaryReportItem(ITarqFPEFTSummaryReportItem*) override { return Called("EFTPrintSummaryReportItem"); }
+    bool EFTPrintReceiptDuplicate() override { return Called("EFTPrintReceiptDuplicate"); }
+    bool LOYPrintReceipt(ITarqFPLOYReceipt*) override { return Called("LOYPrintReceipt"); }
+    bool LOYPrintReceiptDuplicate() override { return Called("LOYPrintReceiptDuplicate"); }
+    bool LOYOpenReceipt(ITarqFPLOYReceipt*) override { return Called("LOYOpenReceipt"); }
+    bool LOYPrintReceiptLines(ITarqFPLOYReceipt*) override { return Called("LOYPrintReceiptLines"); }
+    bool LOYPrintReceiptErrors(ITarqFPLOYReceipt*) override { return Called("LOYPrintReceiptErrors"); }
+    bool LOYCloseReceipt(ITarqFPLOYReceipt*) override { return Called("LOYCloseReceipt"); }
+    bool LOYOpenDetailedReport(ITarqFPLOYDetailedReportBeg*) override { return Called("LOYOpenDetailedReport"); }
+    bool LOYPrintDetailedReportItem(ITarqFPLOYDetailedReportItem*) override { return Called("LOYPrintDetailedReportItem"); }
+    bool LOYCloseDetailedReport(ITarqFPLOYDetailedReportEnd*) override { return Called("LOYCloseDetailedReport"); }
+    bool LOYOpenSummaryReport(ITarqFPLOYSummaryReportBeg*) override { return Called("LOYOpenSummaryReport"); }
+    bool LOYPrintSummaryReportItem(ITarqFPLOYSummaryReportItem*) override { return Called("LOYPrintSummaryReportItem"); }
+    bool LOYCloseSummaryReport(ITarqFPLOYSummaryReportEnd*) override { return Called("LOYCloseSummaryReport"); }
+    bool LOYPrintInitializationReport(ITarqFPLOYInitializationReport*) override { return Called("LOYPrintInitializationReport"); }
+    bool LOYOpenParametersReport(ITarqFPLOYParametersReportBeg*) override { return Called("LOYOpenParametersReport"); }
+    bool LOYPrintParametersReportItem(ITarqFPLOYParametersReportItem*) override { return Called("LOYPrintParametersReportItem"); }
+    bool LOYCloseParametersReport(ITarqFPLOYParametersReportEnd*) override { return Called("LOYCloseParametersReport"); }
+    bool LOYCloseOptionsReport() override { return Called("LOYCloseOptionsReport"); }
+    bool LOYOpenOptionsReport() override { return Called("LOYOpenOptionsReport"); }
+    bool LOYPrintOptionsReportItem(ITarqFPLOYOptionsReportItem*) override { return Called("LOYPrintOptionsReportItem"); }
+    bool LOYPrintCustomerRegistration(ITarqFPLOYCustomerRegistration*) override { return Called("LOYPrintCustomerRegistration"); }
+    bool LOYPrintCustomerPassword(ITarqFPLOYCustomerPassword*) override { return Called("LOYPrintCustomerPassword"); }
+    bool PRPOpenReceipt(ITarqFPPRPReceipt*) override { return Called("PRPOpenReceipt"); }
+    bool PRPPrintReceiptLines(ITarqFPPRPReceipt*) override { return Called("PRPPrintReceiptLines"); }
+    bool PRPCloseReceipt(ITarqFPPRPReceipt*) override { return Called("PRPCloseReceipt"); }
+    bool PRPPrintReceiptErrors(ITarqFPPRPReceipt*) override { return Called("PRPPrintReceiptErrors"); }
+    bool PRPPrintReceipt(ITarqFPPRPReceipt*) override { return Called("PRPPrintReceipt"); }
+    bool PRPPrintReceiptDuplicate() override { return Called("PRPPrintReceiptDuplicate"); }
+    bool PRPOpenReport(ITarqFPPRPReportBeg*) override { return Called("PRPOpenReport"); }
+    bool PRPPrintReportItem(ITarqFPPRPReportItem*) override { return Called("PRPPrintReportItem"); }
+    bool PRPCloseReport(ITarqFPPRPReportEnd*) override { return Called("PRPCloseReport"); }
+    bool SDReadFirst(std::string&, int, const std::string&, const std::string&, const std::string&) override { return Called("SDReadFirst"); }
+    bool SDReadNext(std::string&) override { return Called("SDReadNext"); }
+    bool SDFileName(std::string&) override { return Called("SDFileName"); }
+    bool SDEndOfFile() override { return Called("SDEndOfFile"); }
+    bool SDEndOfData() override { return Called("SDEndOfData"); }
+    bool SDPacketIndex(int&) override { return Called("SDPacketIndex"); }
+    bool SDReadFile(const std::string&, ITarqFPVariantList*) override { return Called("SDReadFile"); }
+    bool SDReadIDFile(ITarqFPSDIDFile*) override { return Called("SDReadIDFile"); }
+    bool InvoiceOpen(ITarqFPInvoiceOpenParameters*) override { return Called("InvoiceOpen"); }
+    bool InvoicePrintItem(ITarqFPInvoiceItem*) override { return Called("InvoicePrintItem"); }
+    bool InvoiceClose(ITarqFPInvoiceCloseParameters*) override { return Called("InvoiceClose"); }
+    bool InvoiceCancel() override { return Called("InvoiceCancel"); }
+    bool PLUInsert(ITarqFPPLU*) override { return Called("PLUInsert"); }
+    bool PLUDelete(int, int) override { return Called("PLUDelete"); }
+    bool PLUReadFirst(int, int, ITarqFPPLU*) override { return Called("PLUReadFirst"); }
+    bool PLUReadNext(ITarqFPPLU*) override { return Called("PLUReadNext"); }
+    bool PLUEndOfData() override { return Called("PLUEndOfData"); }
+    bool PLUPrint(int, int) override { return Called("PLUPrint"); }
+    bool SQOpenNFPrintout(const std::string&, int) override { return Called("SQOpenNFPrintout"); }
+    bool SQPrintNFPrintoutLine(const std::string&, int) override { return Called("SQPrintNFPrintoutLine"); }
+    bool SQCloseNFPrintout() override { return Called("SQCloseNFPrintout"); }
+    bool SQCancelNFPrintout() override { return Called("SQCancelNFPrintout"); }
+    bool PrintDailyReportX() override { return Called("PrintDailyReportX"); }
+    bool ReadPLUDBInfo(int&, int&, int&) override { return Called("ReadPLUDBInfo"); }
+    bool ChangeLanguage(int) override { return Called("ChangeLanguage"); }
+    bool PrintLastReceiptCopy() override { return Called("PrintLastReceiptCopy"); }
+
+    // clang-format on
+
+private:
+    bool Called(const char* operation) {
+        calls.emplace_back(operation);
+        return true;
+    }
+};
+
+}  // namespace tarq::test
