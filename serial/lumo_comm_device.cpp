@@ -291,7 +291,8 @@ int TLumoCommDevice::InputCount() const {
 }
 
 int TLumoCommDevice::WaitForInput(int timeoutMs) const {
-    if (!Active()) return -1;
+    // Nothing is ever read from a parallel port, and its driver may report it readable at once.
+    if (!Active() || kind_ != pkSerial) return -1;
     pollfd pfd{fd_, POLLIN, 0};
     int ready;
     do {

@@ -104,7 +104,8 @@ public:
     // Bytes waiting in the input queue; 0 when inactive.
     int InputCount() const;
     // Sleeps until bytes are waiting or `timeoutMs` has passed; returns InputCount(), or -1 when
-    // the line has gone (hang-up, adapter unplugged) or the device is inactive.
+    // the line has gone (hang-up, adapter unplugged), the device is inactive or it is a parallel
+    // port (which Read refuses).
     int WaitForInput(int timeoutMs) const;
     // The open line's descriptor (-1 when inactive), for a host that waits on several lines at
     // once in its own poll(); transfers still go through Read and Write.

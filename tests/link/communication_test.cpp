@@ -94,6 +94,20 @@ TEST_F(ChannelTest, AVanishedLineFailsTheReadAtOnce) {
     EXPECT_EQ(channel_.LastTransferError(), "System error...");
 }
 
+TEST_F(ChannelTest, AReadOnAParallelPortFailsAtOnce) {
+    // Its driver may call the port readable while nothing can be read: that must not spin out
+    // the whole time-out.
+    ::setenv("TARQ_PORTS", ("LPT1=" + printer_.slavePath()).c_str(), 1);
+    ASSERT_TRUE(channel_.Open("LPT1"));
+    channel_.SetReadTimeout(20000);
+    printer_.send("x\r");
+    std::string reply;
+    const auto start = Clock::now();
+    EXPECT_FALSE(channel_.Read(reply, 0, "\r"));
+    EXPECT_LT(Clock::now() - start, 10s);
+    EXPECT_EQ(channel_.LastTransferError(), "System error...");
+}
+
 TEST_F(ChannelTest, OpeningTheOpenPortAgainChangesNothing) {
     const int handle = channel_.COMPort().Handle();
     printer_.send("waiting");
