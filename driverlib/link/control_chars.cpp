@@ -58,14 +58,16 @@ std::string TextToControlChars(const std::string& text) {
         for (auto at = s.find(name); at != std::string::npos; at = s.find(name, at + 1))
             s.replace(at, name.size(), 1, static_cast<char>(e.byte));
     }
-    for (auto at = s.find("<#$"); at != std::string::npos; at = s.find("<#$", at)) {
+    // The new byte may complete an escape with the two characters before it or start one
+    // itself, so each search goes on from two characters before it.
+    for (auto at = s.find("<#$"); at != std::string::npos;
+         at = s.find("<#$", at < 2 ? 0 : at - 2)) {
         s.erase(at, 3);
         const auto close = s.find('>', at);
         const std::string digits = s.substr(at, close == std::string::npos ? close : close - at);
         s.erase(at, digits.size());
         if (close == std::string::npos) break;
         s.erase(at, 1);  // the '>'
-        // The new byte may itself start an escape ('<'), so the search goes on from it.
         try {
             s.insert(at, 1, static_cast<char>(HexToInt64(digits) & 0xFF));
         } catch (const EConvertError&) {

@@ -30,6 +30,7 @@ TEST(ControlChars, TextToBytes) {
         {"a<#$4", "a"},                 // no closing '>'
         {"<#$b9><#$1FF>", "\xb9\xff"},  // lower case digits; low 8 bits
         {"<#$3C>#$41>", "A"},           // an escape may produce the start of another
+        {"<#<#$24>41>", "A"},           // ... or the end of one begun before it
         {"<LF<CR>>", "<LF\r>"},
         {"<WCK><NUL>", std::string("\t\0", 2)},
     };
