@@ -405,7 +405,10 @@ bool TCommunication::PurgeInput() {
     if (hubMode_) {
         if (!link_) return false;
         return hubCall([this] {
-            const int waiting = link_->GetLinkChannel().GetMasterCount();
+            // The count of this link's own side: a slave's stale bytes must go too.
+            const TTarqCommChannel channel = link_->GetLinkChannel();
+            const int waiting =
+                connected_.master ? channel.GetMasterCount() : channel.GetSlaveCount();
             std::string dropped;
             return link_->ReadText(dropped, waiting);
         });

@@ -129,6 +129,23 @@ TEST_F(HubTest, DefaultChannelIsHeldByOneMasterAtATime) {
     EXPECT_TRUE(hub.Connect(1, "ParvoChannel", true, "Other"));  // free again
 }
 
+TEST_F(HubTest, PurgingDropsWhatWaitsForASlaveToo) {
+    startDaemon();
+    TCommunication slave;
+    slave.Setup("PortName=TarqCommHub;HubChannelID=4;ConnectToHubAsMaster=0;Timeout=2000");
+    ASSERT_TRUE(slave.OpenCurrent());
+    const auto master = TTarqCommHub::GetRunning().Connect(4, "ParvoChannel", true, "Master");
+    ASSERT_TRUE(master);
+    ASSERT_TRUE(master->WriteString("stale\r"));
+    ASSERT_EQ(slave.InputQueueLength(), 6);
+    EXPECT_TRUE(slave.PurgeInput());
+    EXPECT_EQ(slave.InputQueueLength(), 0);
+    ASSERT_TRUE(master->WriteString("fresh\r"));
+    std::string reply;
+    ASSERT_TRUE(slave.Read(reply, 0, "\r"));
+    EXPECT_EQ(reply, "fresh\r");
+}
+
 TEST_F(HubTest, TheChannelStartsAHubWhenNoneRuns) {
     TCommunication channel;
     channel.Setup("PortName=TarqCommHub;HubChannelID=2");
