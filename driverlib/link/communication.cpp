@@ -49,11 +49,9 @@ TCommunication::TCommunication() {
 TCommunication::~TCommunication() {
     if (g_current == this) g_current = nullptr;
     try {
-        const bool tracing = trace_.Enabled();
-        trace_.SetEnabled(false);  // a trace failure must not escape a destructor
-        Close();
-        trace_.SetEnabled(tracing);
+        Close();  // traced like any close
     } catch (...) {
+        // A trace failure must not escape a destructor; the port is closed before tracing.
     }
 }
 

@@ -169,6 +169,21 @@ TEST_F(ChannelTest, TraceShowsEveryOperationAsItEnded) {
         EXPECT_TRUE(std::regex_match(lines[i], std::regex(expected[i]))) << lines[i];
 }
 
+TEST_F(ChannelTest, DestroyingAnOpenChannelTracesItsClose) {
+    ASSERT_TRUE(channel_.Close());
+    {
+        TCommunication replaced;  // as when the driver that owns it is replaced
+        replaced.SetTraceFolder(traceDir_.string());
+        replaced.SetTraceEnabled(true);
+        ASSERT_TRUE(replaced.Open("COM5"));
+    }
+    const auto lines = readLines(traceFile());
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(\[[\d:]+\] Close \(COM5\))"))) << lines[2];
+    EXPECT_TRUE(std::regex_match(lines[3], std::regex(R"( +Result: OK \(TickCount = \d+\))")))
+        << lines[3];
+}
+
 TEST_F(ChannelTest, AnUnwritableTraceFolderFailsTheOperation) {
     channel_.SetTraceFolder((traceDir_ / "missing" / "").string());
     channel_.SetTraceEnabled(true);
