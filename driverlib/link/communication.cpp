@@ -114,7 +114,7 @@ void TCommunication::SetOpen(bool open) {
 }
 
 bool TCommunication::OpenCurrent() {
-    if (!hubMode_) portName_ = device_.PortName();
+    if (!hubMode_) portName_ = refusedName_.value_or(device_.PortName());
     return Open(portName_);
 }
 
@@ -124,6 +124,7 @@ bool TCommunication::Open(const std::string& name) {
     const std::uint32_t start = tickCount();
     portName_ = name;
     hubMode_ = name == kHubPortName;
+    refusedName_.reset();
     bool opened = false;
     if (hubMode_) {
         try {
@@ -145,6 +146,7 @@ bool TCommunication::Open(const std::string& name) {
         }
         status_ = opened ? csOk : csSystemError;
     } else {
+        refusedName_ = name;
         status_ = csSystemError;
     }
     traceOutcome("Open (" + describePort() + ")", opened, start);
@@ -246,8 +248,11 @@ bool TCommunication::Setup(const std::string& config) {
     if (hubMode_) {
         portName_ = kHubPortName;
         hubSettings_ = parseHubSettings(config);
+        refusedName_.reset();
     } else {
         applySerialSettings(device_, config);
+        if (const auto name = configValue(config, "PortName"))
+            refusedName_ = parsePortName(*name) ? std::nullopt : name;
     }
     trace(std::string(TCommTrace::kIndent) +
           "Result: OK (TickCount = " + std::to_string(since(start)) + ")");
@@ -278,7 +283,12 @@ void TCommunication::SetPortName(const std::string& name) {
     }
     portName_ = name;
     hubMode_ = name == kHubPortName;
-    if (!hubMode_) device_.SetPortName(name);
+    refusedName_.reset();
+    if (hubMode_) return;
+    if (parsePortName(name))
+        device_.SetPortName(name);
+    else
+        refusedName_ = name;
 }
 
 int TCommunication::GetTimeout() const {

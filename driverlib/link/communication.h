@@ -89,6 +89,9 @@ private:
 
     TLumoCommDevice device_;
     std::string portName_;
+    // A port name the device refused since it last took one: OpenCurrent opens (and fails on)
+    // it instead of the device's previous port.
+    std::optional<std::string> refusedName_;
     bool hubMode_ = false;
     HubSettings hubSettings_{10000, 1, "Channel 1", "SerwisDF", true};
     std::optional<TTarqCommHub> hub_;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <thread>
@@ -123,6 +124,24 @@ TEST_F(ChannelTest, BadPortNamesOpenNothing) {
     EXPECT_FALSE(channel_.COMPort().Active());
     EXPECT_FALSE(channel_.Open("COM9"));  // /dev/ttyS8 does not exist here
     EXPECT_FALSE(channel_.Write("x"));
+}
+
+TEST_F(ChannelTest, ARefusedNameIsNotOpenedAsThePreviousPort) {
+    const std::function<void(TCommunication&)> giveBadName[] = {
+        [](TCommunication& c) { c.SetPortName("COM5X"); },
+        [](TCommunication& c) { c.Setup("PortName=FOO"); },
+        [](TCommunication& c) { c.Open("FOO"); },
+    };
+    for (const auto& give : giveBadName) {
+        ASSERT_TRUE(channel_.Close());
+        give(channel_);
+        channel_.SetOpen(true);
+        EXPECT_FALSE(channel_.IsOpen());
+        EXPECT_FALSE(channel_.COMPort().Active());
+        channel_.SetPortName("COM5");  // a good name is taken again
+        channel_.SetOpen(true);
+        EXPECT_TRUE(channel_.IsOpen());
+    }
 }
 
 TEST_F(ChannelTest, WriteSendsBytesUnchangedAndNothingForEmptyText) {
