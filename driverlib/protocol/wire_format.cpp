@@ -10,22 +10,28 @@ namespace tarq {
 
 std::optional<std::string> FormatWireDouble(double value) {
     if (!std::isfinite(value)) return std::nullopt;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    std::string text(buf);
-    if (text.find('e') == std::string::npos) return text;
-    // Very large or very small magnitudes: plain notation with the same 15 significant digits.
-    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    const int decimals = std::max(0, 14 - exponent);
-    std::snprintf(buf, sizeof buf, "%.*f", std::min(decimals, 40), value);
-    text = buf;
-    if (text.find('.') != std::string::npos) {
-        while (text.back() == '0')
-            text.pop_back();
-        if (text.back() == '.') text.pop_back();
-    }
-    if (text == "-0") text = "0";
-    return text;
+    // Fifteen significant digits in scientific form, then written out in plain notation: the
+    // digits and exponent are moved by hand, so any magnitude fits and nothing is cut off.
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.14e", value);  // [-]d.ddddddddddddddde[+-]xx
+    std::string_view text(buf);
+    const bool negative = text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    const auto e = text.find('e');
+    std::string digits = std::string(text.substr(0, 1)) + std::string(text.substr(2, e - 2));
+    const int exponent = std::atoi(text.data() + e + 1);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    if (digits == "0") return "0";
+    const auto size = static_cast<int>(digits.size());
+    std::string out;
+    if (exponent < 0)
+        out = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    else if (exponent + 1 >= size)
+        out = digits + std::string(static_cast<std::size_t>(exponent + 1 - size), '0');
+    else
+        out = digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
+    return negative ? "-" + out : out;
 }
 
 std::optional<Currency> AmountTimesQuantity(Currency price, double quantity) {

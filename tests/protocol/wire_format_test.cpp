@@ -20,10 +20,15 @@ TEST(WireFormat, DoublesArePlainShortestDecimals) {
                  {-2.3, "-2.3"},
                  {0.1, "0.1"},
                  {1e-7, "0.0000001"},
+                 {-0.0, "0"},
+                 {0.1 + 0.2, "0.3"},
                  {123456789012, "123456789012"},
                  {1e17, "100000000000000000"}};
     for (const auto& c : cases)
         EXPECT_EQ(FormatWireDouble(c.value), c.text) << c.value;
+    // Magnitudes far outside a printer's range are still written whole, never cut short.
+    EXPECT_EQ(FormatWireDouble(1e70), "1" + std::string(70, '0'));
+    EXPECT_EQ(FormatWireDouble(-1.5e-40), "-0." + std::string(39, '0') + "15");
     EXPECT_FALSE(FormatWireDouble(std::nan("")));
     EXPECT_FALSE(FormatWireDouble(std::numeric_limits<double>::infinity()));
 }
