@@ -289,7 +289,9 @@ bool TTarqDruvexPLPrinterDM::RefreshPrinterInfo() {
     StatusValues values;
     switch (ParseFullStatus(reply, parsed)) {
         case ReplyParse::NotFramed:
+            // No status to read: the last command cannot count as executed.
             FLastNativeError = -1;
+            FLastCmdOK = false;
             return true;
         case ReplyParse::Malformed:
             FLastError = ofpeDataError;
@@ -361,7 +363,9 @@ bool TTarqDruvexPLPrinterDM::ReadClock(double& Clock) {
     if (!RequireOpen() || !ExecuteCommand("#c", false, false, false)) return false;
     std::vector<int> v;
     if (!ReadClockReply(v)) return false;
-    const auto date = toAutomationDate({2000 + v[0], v[1], v[2], v[3], v[4], v[5]});
+    const bool twoDigitYear = v[0] >= 0 && v[0] < 100;
+    const auto date =
+        twoDigitYear ? toAutomationDate({2000 + v[0], v[1], v[2], v[3], v[4], v[5]}) : std::nullopt;
     if (!date) {
         FLastError = ofpeDataError;
         return false;
@@ -486,12 +490,13 @@ bool TTarqDruvexPLPrinterDM::OpenDrawer(int /*DrawerID*/) {
 }
 
 bool TTarqDruvexPLPrinterDM::DisplayText(const std::string& Text) {
-    return RequireOpen() && ExecuteCommand("2$d" + TextToPrinter(Text), false);
+    return RequireOpen() && RequirePlainText(Text, true) &&
+           ExecuteCommand("2$d" + TextToPrinter(Text), false);
 }
 
 bool TTarqDruvexPLPrinterDM::DisplayTextEx(int DisplayIndex, const std::string& Text,
                                            int LineNumber, bool Scroll) {
-    if (!RequireOpen()) return false;
+    if (!RequireOpen() || !RequirePlainText(Text, true)) return false;
     if (DisplayIndex != 4) {
         const std::string payload =
             DriverName() == "BRENOR PL 1.0"

@@ -236,7 +236,9 @@ bool TTarqFiscalPrinterDM::CheckLastCommand() {
     if (!Refresh()) return false;
     if (FLastCmdOK) return true;
     FLastError = ofpeCommandError;
-    RefreshPrinterInfo();
+    // The printer's own error replaces the code; a status that names none (or none readable)
+    // must not leave the failed command looking like a success.
+    if (RefreshPrinterInfo() && FLastError == ofpeNone) FLastError = ofpeCommandError;
     return false;
 }
 

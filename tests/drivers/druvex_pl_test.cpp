@@ -142,6 +142,9 @@ TEST_F(DruvexPL, InputThePrinterCannotTakeIsRefusedBeforeSending) {
          [&] { return driver->ReceiptItem("A\r1", "A", Currency::parse("1"), 1, "", {}, {}, 0); },
          ofpeTextError},
         {"ESC in a header", [&] { return driver->ProgramHeader("a\x1b\\b", 0, 0); }, ofpeTextError},
+        {"ESC in a display text", [&] { return driver->DisplayText("a\x1b\\b"); }, ofpeTextError},
+        {"ESC on the external display",
+         [&] { return driver->DisplayTextEx(0, "a\x1b=b", 1, false); }, ofpeTextError},
         {"quantity not a number",
          [&] { return driver->ReceiptItem("A", "A", Currency::parse("1"), NAN, "", {}, {}, 0); },
          ofpeValueError},
@@ -168,6 +171,25 @@ TEST_F(DruvexPL, RefusedCommandFetchesAndMapsTheNativeError) {
     EXPECT_FALSE(driver->LastCmdOK());
     EXPECT_EQ(driver->GetNativeErrorMessage(), "Invalid quantity (17)");
     EXPECT_EQ(driver->ItemLineNumber(), 1);
+}
+
+TEST_F(DruvexPL, UnreadableStatusNeverTurnsAFailureIntoSuccess) {
+    // CMD clear, and the full status asked for the reason is no frame.
+    printer->refuse = [](const std::string& p) { return p == "#r" ? 5 : 0; };
+    printer->statusReply = "garbage\\";
+    EXPECT_FALSE(driver->DailyReport());
+    EXPECT_EQ(driver->LastError(), ofpeCommandError);
+    EXPECT_EQ(driver->LastNativeError(), -1);
+
+    // Enveloped variant, where the full status alone decides: a command that went well before
+    // must not lend its success to the next one.
+    printer = std::make_unique<test::ScriptedPrinter>(*line);
+    printer->envelopes = true;
+    driver->SetHuginSveda(true);
+    ASSERT_TRUE(driver->CashBalanceReport());
+    printer->statusReply = "garbage\\";
+    EXPECT_FALSE(driver->CashBalanceReport());
+    EXPECT_EQ(driver->LastError(), ofpeCommandError);
 }
 
 TEST_F(DruvexPL, NativeErrorTable) {
@@ -245,9 +267,12 @@ TEST_F(DruvexPL, ClockAndDleStatus) {
     EXPECT_EQ(fromAutomationDate(clock), (DateTime{2009, 3, 7, 14, 5, 30}));
     EXPECT_EQ(printer->payloads, std::vector<std::string>{"#c"});
 
-    printer->clockReply = "\x1bP1#C9;13;7;14;5;30\x1b\\";
-    EXPECT_FALSE(driver->ReadClock(clock));
-    EXPECT_EQ(driver->LastError(), ofpeDataError);
+    for (const char* bad : {"\x1bP1#C9;13;7;14;5;30\x1b\\", "\x1bP1#C2147483647;3;7;14;5;30\x1b\\",
+                            "\x1bP1#C9;3;7\x1b\\"}) {
+        printer->clockReply = bad;
+        EXPECT_FALSE(driver->ReadClock(clock)) << bad;
+        EXPECT_EQ(driver->LastError(), ofpeDataError) << bad;
+    }
 
     bool online = false, paper = false, error = true;
     printer->dleByte = 0x76;
