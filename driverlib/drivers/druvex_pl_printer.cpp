@@ -150,6 +150,18 @@ std::string TTarqDruvexPLPrinterDM::TerminatedLines(const std::string& text) {
     return lines.empty() ? lines : EnsureSuffix(lines, "\r");
 }
 
+std::optional<TTarqDruvexPLPrinterDM::SectionTexts> TTarqDruvexPLPrinterDM::SectionBlock(
+    TextSection section, int count) {
+    SectionTexts block;
+    for (int i = 0; i < count; ++i) {
+        if (!RequirePlainText(SectionGet(section, i), true)) return std::nullopt;
+        const std::string lines = SectionLines(section, i);
+        block.counts += ";" + std::to_string(CountChar(lines, CR));
+        block.texts += lines;
+    }
+    return block;
+}
+
 std::optional<std::string> TTarqDruvexPLPrinterDM::CashierCode() {
     std::string code = TrimSpaces(TextToPrinter(SectionGet(TextSection::Cashier, 0)));
     if (code.empty()) code = "00A";
@@ -399,12 +411,11 @@ bool TTarqDruvexPLPrinterDM::OpenReceipt() {
 }
 
 bool TTarqDruvexPLPrinterDM::OpenReceiptEx(int /*RcpType*/, int RcpMode, int ItemsCount) {
-    if (!RequireOpen() || !RequirePlainText(SectionGet(TextSection::Header, 0), true)) return false;
-    const std::string header = SectionLines(TextSection::Header, 0);
+    if (!RequireOpen()) return false;
+    const auto header = SectionBlock(TextSection::Header, 1);
+    if (!header) return false;
     const int lead = RcpMode != 0 ? ItemsCount : 0;
-    if (!ExecuteCommand(std::to_string(lead) + ";" + std::to_string(CountChar(header, CR)) + "$h" +
-                        header))
-        return false;
+    if (!ExecuteCommand(std::to_string(lead) + header->counts + "$h" + header->texts)) return false;
     FItemLine = 1;
     ShowReceiptStart();
     return true;
@@ -447,19 +458,26 @@ bool TTarqDruvexPLPrinterDM::AbortReceipt() {
     return true;
 }
 
+std::optional<int> TTarqDruvexPLPrinterDM::SendCloseReceipt(Currency TotalSale, Currency Paid,
+                                                            Currency Discount, int DiscountType,
+                                                            int footerSections) {
+    if (!RequireOpen()) return std::nullopt;
+    const auto percent = WholePercentDiscount(Discount, DiscountType);
+    if (!percent) return std::nullopt;
+    const auto cashier = CashierCode();
+    const auto footer = cashier ? SectionBlock(TextSection::Footer, footerSections) : std::nullopt;
+    if (!footer) return std::nullopt;
+    if (!ExecuteCommand("1;" + std::to_string(*percent) + footer->counts + "$e" + *cashier + CR +
+                        footer->texts + Amount(*this, Paid) + "/" + Amount(*this, TotalSale) + "/"))
+        return std::nullopt;
+    FItemLine = 0;
+    return percent;
+}
+
 bool TTarqDruvexPLPrinterDM::CloseReceipt(Currency TotalSale, Currency Paid, Currency Discount,
                                           int DiscountType) {
-    if (!RequireOpen()) return false;
-    const auto percent = WholePercentDiscount(Discount, DiscountType);
+    const auto percent = SendCloseReceipt(TotalSale, Paid, Discount, DiscountType, 1);
     if (!percent) return false;
-    const auto cashier = CashierCode();
-    if (!cashier || !RequirePlainText(SectionGet(TextSection::Footer, 0), true)) return false;
-    const std::string footer = SectionLines(TextSection::Footer, 0);
-    if (!ExecuteCommand("1;" + std::to_string(*percent) + ";" +
-                        std::to_string(CountChar(footer, CR)) + "$e" + *cashier + CR + footer +
-                        Amount(*this, Paid) + "/" + Amount(*this, TotalSale) + "/"))
-        return false;
-    FItemLine = 0;
     FPaidAmount = Paid;
     ShowCloseTotals(*percent);
     return true;
@@ -470,12 +488,11 @@ bool TTarqDruvexPLPrinterDM::CloseReceiptEx(Currency TotalSale, const TarqFPPaym
     if (!RequireOpen() || DiscountType != 0) return false;
     const int kind = Discount.isZero() ? 0 : (Discount > Currency() ? 1 : 2);
     const auto cashier = CashierCode();
-    if (!cashier || !RequirePlainText(SectionGet(TextSection::Footer, 0), true)) return false;
-    const std::string footer = SectionLines(TextSection::Footer, 0);
-    if (!ExecuteCommand("1;0;" + std::to_string(CountChar(footer, CR)) + ";0;" +
-                        std::to_string(kind) + ";0$e" + *cashier + CR + footer +
-                        Amount(*this, Payment.Cash()) + "/" + Amount(*this, TotalSale) + "/" +
-                        Amount(*this, Discount.abs()) + "/"))
+    const auto footer = cashier ? SectionBlock(TextSection::Footer, 1) : std::nullopt;
+    if (!footer) return false;
+    if (!ExecuteCommand("1;0" + footer->counts + ";0;" + std::to_string(kind) + ";0$e" + *cashier +
+                        CR + footer->texts + Amount(*this, Payment.Cash()) + "/" +
+                        Amount(*this, TotalSale) + "/" + Amount(*this, Discount.abs()) + "/"))
         return false;
     FItemLine = 0;
     FPaidAmount = Payment.Cash();

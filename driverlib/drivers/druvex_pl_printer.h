@@ -100,10 +100,22 @@ protected:
     std::string SectionLines(TextSection section, int i) {
         return TerminatedLines(SectionGet(section, i));
     }
+    // Sections 0 .. count-1 of a list as a command carries them, each with a closing CR: ";" and
+    // the line count of each, and the texts in order. std::nullopt when one holds ESC.
+    struct SectionTexts {
+        std::string counts;
+        std::string texts;
+    };
+    std::optional<SectionTexts> SectionBlock(TextSection section, int count);
     // Cashier section 0 as the cashier code, "00A" when empty; std::nullopt when unusable.
     std::optional<std::string> CashierCode();
     // The whole percent a close may carry; std::nullopt when this family cannot take it.
     static std::optional<int> WholePercentDiscount(Currency Discount, int DiscountType);
+    // The close shared by the family: discount percent, the line counts of footer sections
+    // 0 .. footerSections-1, cashier code, their texts, paid and total. Returns the percent
+    // once the printer took it (the item line number is then 0).
+    std::optional<int> SendCloseReceipt(Currency TotalSale, Currency Paid, Currency Discount,
+                                        int DiscountType, int footerSections);
     // Reads one reply frame up to "\" (at most 255 bytes).
     bool ReadReply(std::string& reply);
     bool ReadClockReply(std::vector<int>& values);

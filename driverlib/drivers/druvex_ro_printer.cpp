@@ -1,6 +1,5 @@
 #include "driverlib/drivers/druvex_ro_printer.h"
 
-#include "driverlib/protocol/text_functions.h"
 #include "driverlib/protocol/wire_format.h"
 
 namespace tarq {
@@ -41,23 +40,8 @@ bool TTarqDruvexROPrinterDM::ReadClock(double& Clock) {
 
 bool TTarqDruvexROPrinterDM::CloseReceipt(Currency TotalSale, Currency Paid, Currency Discount,
                                           int DiscountType) {
-    if (!RequireOpen()) return false;
-    const auto percent = WholePercentDiscount(Discount, DiscountType);
-    if (!percent) return false;
-    const auto cashier = CashierCode();
-    if (!cashier || !RequirePlainText(SectionGet(TextSection::Footer, 0), true) ||
-        !RequirePlainText(SectionGet(TextSection::Footer, 1), true))
-        return false;
-    const std::string first = SectionLines(TextSection::Footer, 0);
-    const std::string second = SectionLines(TextSection::Footer, 1);
-    if (!ExecuteCommand("1;" + std::to_string(*percent) + ";" +
-                        std::to_string(CountChar(first, '\r')) + ";" +
-                        std::to_string(CountChar(second, '\r')) + "$e" + *cashier + "\r" + first +
-                        second + NumberToPrinter(Paid.toWireText()) + "/" +
-                        NumberToPrinter(TotalSale.toWireText()) + "/"))
-        return false;
-    FItemLine = 0;
-    return true;
+    // Both footer sections; this model shows nothing on the customer display.
+    return SendCloseReceipt(TotalSale, Paid, Discount, DiscountType, 2).has_value();
 }
 
 bool TTarqDruvexROPrinterDM::CloseReceiptEx(Currency, const TarqFPPaymentValues&, Currency, int) {
