@@ -1,0 +1,90 @@
+/* The C interface of libTarqFiscalPrinterLib: create controls and data objects, call their
+ * members and read or write their properties by name with variant arguments, read the error
+ * information of a failed call. Texts are UTF-8. Every call returns an HRESULT (0 is success,
+ * negative a failure); after a failure tarqfp_error_* describe it. Calls on one object come from
+ * one thread at a time. */
+#ifndef TARQFP_H
+#define TARQFP_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(__GNUC__)
+#define TARQFP_API __attribute__((visibility("default")))
+#else
+#define TARQFP_API
+#endif
+
+typedef struct tarqfp_object tarqfp_object;
+
+typedef enum tarqfp_vartype {
+    TARQFP_EMPTY = 0,
+    TARQFP_NULL,
+    TARQFP_BOOL,
+    TARQFP_LONG,
+    TARQFP_DOUBLE,
+    TARQFP_CURRENCY, /* value.currency: ten-thousandths (12.5 is 125000) */
+    TARQFP_DATE,     /* value.date: days since 1899-12-30 */
+    TARQFP_STRING,   /* value.string: UTF-8, owned by the variant */
+    TARQFP_OBJECT,   /* value.object: a reference owned by the variant */
+    TARQFP_RECORD    /* value.string: "Field=value;Field=value", owned by the variant */
+} tarqfp_vartype;
+
+typedef struct tarqfp_variant {
+    tarqfp_vartype type;
+    union {
+        int boolean;
+        int32_t number;
+        double real;
+        int64_t currency;
+        double date;
+        char* string;
+        tarqfp_object* object;
+    } value;
+} tarqfp_variant;
+
+/* Variants: the constructors copy texts and take a reference to objects; clear frees what the
+ * variant owns and leaves it empty. Variants passed in and out of calls must be initialised
+ * (zeroed memory is an empty variant). */
+TARQFP_API tarqfp_variant tarqfp_bool(int value);
+TARQFP_API tarqfp_variant tarqfp_long(int32_t value);
+TARQFP_API tarqfp_variant tarqfp_double(double value);
+/* A decimal text ("12.50"); an empty variant when the text is no amount. */
+TARQFP_API tarqfp_variant tarqfp_currency_text(const char* text);
+TARQFP_API tarqfp_variant tarqfp_string(const char* utf8);
+TARQFP_API tarqfp_variant tarqfp_object_ref(tarqfp_object* object);
+TARQFP_API void tarqfp_variant_clear(tarqfp_variant* variant);
+
+/* A new control ("TarqFiscalPrinter") or data object by class name ("TarqFPReceiptSummary"),
+ * program identifier or class identifier. The caller owns the returned reference. */
+TARQFP_API int32_t tarqfp_create(const char* class_name, tarqfp_object** object);
+TARQFP_API void tarqfp_addref(tarqfp_object* object);
+TARQFP_API void tarqfp_release(tarqfp_object* object);
+/* The object's interface name ("ITarqFiscalPrinter"); valid while the object lives. */
+TARQFP_API const char* tarqfp_interface_name(tarqfp_object* object);
+
+/* Members by name, arguments in declared order; optional ones at the end may be left out.
+ * By-reference arguments come back in args; result may be NULL. */
+TARQFP_API int32_t tarqfp_call(tarqfp_object* object, const char* member, tarqfp_variant* args,
+                               size_t count, tarqfp_variant* result);
+TARQFP_API int32_t tarqfp_get(tarqfp_object* object, const char* property, tarqfp_variant* args,
+                              size_t count, tarqfp_variant* result);
+/* The value is the last argument. */
+TARQFP_API int32_t tarqfp_put(tarqfp_object* object, const char* property, tarqfp_variant* args,
+                              size_t count);
+
+/* The error information of the calling thread's last failed call: the HRESULT, its source and
+ * description (empty texts when the last call succeeded). Texts stay valid until the next call. */
+TARQFP_API int32_t tarqfp_error_code(void);
+TARQFP_API const char* tarqfp_error_source(void);
+TARQFP_API const char* tarqfp_error_description(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TARQFP_H */

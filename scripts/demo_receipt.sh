@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Prints a sample receipt end to end: the virtual printer on a pseudo-terminal, a port name mapped
+# to it, tarqfp running the receipt script through the control, then the paper roll and status.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+FPSIM="$BUILD_DIR/tools/fpsim/fpsim"
+TARQFP="$BUILD_DIR/tools/tarqfp/tarqfp"
+SCRIPT=tools/tarqfp/examples/sample_receipt.jsonl
+
+work=$(mktemp -d)
+fpsim_pid=""
+cleanup() {
+  if [ -n "$fpsim_pid" ] && kill -0 "$fpsim_pid" 2>/dev/null; then
+    kill -INT "$fpsim_pid" 2>/dev/null || true
+    wait "$fpsim_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+: > "$work/roll.txt"
+"$FPSIM" --model "DRUVEX PL 1.0" --port-name COM7 --header "Sklep Spożywczy „Pod Lipą”" \
+  --roll "$work/roll.txt" > "$work/fpsim.out" 2> "$work/fpsim.err" &
+fpsim_pid=$!
+# The first line fpsim prints is the port entry, e.g. COM7=/dev/pts/3.
+for _ in $(seq 1 50); do
+  [ -s "$work/fpsim.out" ] && break
+  sleep 0.1
+done
+if [ ! -s "$work/fpsim.out" ]; then
+  echo "fpsim did not start:" >&2
+  cat "$work/fpsim.err" >&2
+  exit 1
+fi
+export TARQ_PORTS
+TARQ_PORTS=$(head -n 1 "$work/fpsim.out")
+echo "Virtual printer on $TARQ_PORTS"
+echo
+echo "== Requests and results (tarqfp run $SCRIPT)"
+status=0
+paste -d '\n' "$SCRIPT" <("$TARQFP" --driver "DRUVEX PL 1.0" --port COM7 run "$SCRIPT") \
+  | sed 'n;s/^/   -> /' || status=$?
+echo
+echo "== Paper roll"
+cat "$work/roll.txt"
+echo
+echo "== Control status after the receipt"
+"$TARQFP" --driver "DRUVEX PL 1.0" --port COM7 run <<'REQUESTS'
+{"set":"Active","value":true}
+{"call":"Refresh"}
+{"get":"PrnStatus"}
+{"get":"LastErrorMessage"}
+{"get":"IRPrnSaleTotals","args":[10]}
+REQUESTS
+exit $status

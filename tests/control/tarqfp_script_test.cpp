@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "driverlib/control/tarqfp.h"
+#include "tests/control/control_fixture.h"
+#include "tools/tarqfp/script_runner.h"
+
+namespace tarq::test {
+namespace {
+
+using tarqfp::Json;
+using tarqfp::ScriptRunner;
+
+class ScriptTest : public ControlTest {
+protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        runner_.emplace(WithSpy());
+    }
+    Json Run(const std::string& line) { return Json::parse(runner_->RunLine(line)); }
+    SpyPrinter& Printer() { return Spy(runner_->Control()); }
+
+    std::optional<ScriptRunner> runner_;
+};
+
+TEST_F(ScriptTest, RequestsReachTheControlAndItsObjects) {
+    EXPECT_EQ(Run(R"({"set":"HeaderTxtSections","args":[0],"value":"Sklep"})"),
+              Json({{"hresult", 0}}));
+    EXPECT_EQ(Run(R"({"get":"HeaderTxtSections","args":[0]})")["value"], "Sklep");
+
+    // Amounts are read exactly, as numbers or decimal texts.
+    EXPECT_EQ(Run(R"({"call":"ReceiptItem","args":["Chleb","A",0.1,1.5,"szt","1234567.89"]})"),
+              Json({{"hresult", 0}, {"result", true}, {"out", Json::array()}}));
+    EXPECT_EQ(Printer().lastArgs, "Chleb|A|0.1|1.5|szt|1234567.89|0|0");
+
+    EXPECT_EQ(Run(R"({"new":"TarqFPReceiptSummary","as":"s"})"),
+              Json({{"hresult", 0}, {"object", "s"}}));
+    EXPECT_EQ(Run(R"({"obj":"s","get":"Amounts","as":"a"})"),
+              Json({{"hresult", 0}, {"object", "a"}}));
+    EXPECT_EQ(Run(R"({"obj":"a","call":"AddEx","args":[0,"Gotówka",20,"PLN",""]})")["hresult"], 0);
+    EXPECT_EQ(Run(R"({"call":"CloseReceiptEx2","args":[{"ref":"s"}]})")["result"], true);
+    EXPECT_EQ(Printer().calls.back(), "CloseReceiptEx2");
+
+    // By-reference arguments come back in "out"; dates as ISO texts.
+    const Json version = Run(R"({"call":"ReadVersion","args":["",""]})");
+    EXPECT_EQ(version["out"], Json({"Łódź", "1.0"}));
+    EXPECT_EQ(Run(R"({"get":"LastRecordDate"})")["value"], "1900-01-01T00:00:00");
+}
+
+TEST_F(ScriptTest, BadRequestsGetErrorResultsAndTheScriptGoesOn) {
+    const char* bad[] = {
+        R"({"call":"ReceiptItem","args":["Chleb"]})",                    // too few arguments
+        R"({"call":"ReceiptItem","args":["a","A","x",1,"szt",1]})",      // no amount
+        R"({"call":"ReceiptItem","args":["a","A",0.00001,1,"szt",1]})",  // five decimals
+        R"({"call":"NoSuchMember"})",
+        R"({"get":"IRTaxRates","args":[[1]]})",
+        R"({"obj":"nobody","get":"Name"})",
+        R"({"call":"CloseReceiptEx2","args":[{"ref":"nobody"}]})",
+        R"({"call":"OpenReceipt")",
+        R"([1,2])",
+        R"({"set":"PortName"})",
+        R"({"frobnicate":"x"})",
+    };
+    std::stringstream script;
+    for (const char* line : bad)
+        script << line << "\n\n";
+    script << R"({"call":"OpenReceipt"})" << '\n';
+    std::stringstream out;
+    EXPECT_EQ(runner_->RunStream(script, out), static_cast<int>(std::size(bad)));
+
+    std::string line;
+    for (const char* request : bad) {
+        ASSERT_TRUE(std::getline(out, line));
+        const Json result = Json::parse(line);
+        EXPECT_LT(result["hresult"].get<int>(), 0) << request;
+        EXPECT_FALSE(result["error"].get<std::string>().empty()) << request;
+        EXPECT_TRUE(result.contains("source")) << request;
+    }
+    ASSERT_TRUE(std::getline(out, line));
+    EXPECT_EQ(Json::parse(line)["result"], true);  // the control is still usable
+}
+
+TEST_F(ScriptTest, CInterfaceCallsMembersAndReportsErrors) {
+    tarqfp_object* fp = nullptr;
+    ASSERT_EQ(tarqfp_create("TarqFiscalPrinter", &fp), 0);
+    EXPECT_STREQ(tarqfp_interface_name(fp), "ITarqFiscalPrinter");
+
+    tarqfp_variant args[2] = {tarqfp_long(3), tarqfp_double(23)};
+    EXPECT_EQ(tarqfp_put(fp, "IRTaxRates", args, 2), 0);
+    tarqfp_variant result{};
+    EXPECT_EQ(tarqfp_get(fp, "IRTaxRates", args, 1, &result), 0);
+    EXPECT_EQ(result.type, TARQFP_DOUBLE);
+    EXPECT_EQ(result.value.real, 23.0);
+
+    tarqfp_variant text = tarqfp_string("Chleb");
+    EXPECT_EQ(tarqfp_call(fp, "Feed", &text, 1, &result), static_cast<int32_t>(0x80020005));
+    EXPECT_EQ(tarqfp_error_code(), static_cast<int32_t>(0x80020005));
+    EXPECT_EQ(tarqfp_call(fp, "Feed", args, 1, &result), static_cast<int32_t>(0x8000FFFF));
+    EXPECT_STREQ(tarqfp_error_description(), "No printer driver");
+    EXPECT_STREQ(tarqfp_error_source(), "TarqFiscalPrinterLib.TarqFiscalPrinter");
+
+    tarqfp_object* summary = nullptr;
+    ASSERT_EQ(tarqfp_create("TarqFPReceiptSummary", &summary), 0);
+    EXPECT_EQ(tarqfp_get(summary, "Amounts", nullptr, 0, &result), 0);
+    EXPECT_EQ(result.type, TARQFP_OBJECT);
+    EXPECT_STREQ(tarqfp_interface_name(result.value.object), "ITarqFPAmounts");
+    EXPECT_LT(tarqfp_create("NoSuchClass", &summary), 0);
+
+    for (tarqfp_variant* v : {&args[0], &args[1], &text, &result})
+        tarqfp_variant_clear(v);
+    tarqfp_release(fp);
+}
+
+}  // namespace
+}  // namespace tarq::test

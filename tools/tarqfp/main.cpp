@@ -1,0 +1,99 @@
+// tarqfp: the command-line client of the control. Global options set the driver, port,
+// configuration string and trace; "run" executes a JSON-lines script, "call", "get" and "set"
+// run one request from their arguments.
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/tarqfp/script_runner.h"
+
+namespace {
+
+using tarq::tarqfp::Json;
+using tarq::tarqfp::ScriptRunner;
+
+// An argument written on the command line: JSON when it parses as such, a text otherwise.
+Json CommandLineValue(const std::string& text) {
+    try {
+        return tarq::tarqfp::ParseJson(text);
+    } catch (const std::exception&) {
+        return text;
+    }
+}
+
+// Applies one setting through the same path a script takes; false (and a message) on failure.
+bool Apply(ScriptRunner& runner, const std::string& property, const Json& value) {
+    const std::string result = runner.RunLine(Json{{"set", property}, {"value", value}}.dump());
+    if (result.rfind("{\"hresult\":0", 0) == 0) return true;
+    std::cerr << "tarqfp: " << property << ": " << result << '\n';
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"tarqfp: drives a fiscal printer through the TarqFiscalPrinter control"};
+    app.require_subcommand(1);
+    std::string driver, port, config, trace;
+    app.add_option("-d,--driver", driver, "printer driver, e.g. \"DRUVEX PL 1.0\"");
+    app.add_option("-p,--port", port, "port name, e.g. COM1 (mapped with TARQ_PORTS)");
+    app.add_option("-c,--config", config, "port configuration string, e.g. \"Speed=9600\"");
+    app.add_option("-t,--trace", trace, "write the transmission trace into this folder");
+
+    std::string file;
+    CLI::App* run =
+        app.add_subcommand("run", "run JSON-lines requests (standard input without FILE)");
+    run->add_option("FILE", file, "script of one JSON request per line");
+
+    std::string member;
+    std::vector<std::string> args;
+    CLI::App* call = app.add_subcommand("call", "call one member: tarqfp call ReceiptItem ...");
+    CLI::App* get = app.add_subcommand("get", "read one property: tarqfp get PrnStatus");
+    CLI::App* set = app.add_subcommand("set", "write one property: tarqfp set PortName COM2");
+    for (CLI::App* one : {call, get, set}) {
+        one->add_option("MEMBER", member, "member name")->required();
+        one->add_option("ARGS", args, "arguments (JSON values or texts); for set the value last");
+    }
+    CLI11_PARSE(app, argc, argv);
+
+    ScriptRunner runner(tarq::TTarqFiscalPrinter::Create());
+    bool ready = true;
+    if (!driver.empty()) ready &= Apply(runner, "PrinterDriver", driver);
+    if (!port.empty()) ready &= Apply(runner, "PortName", port);
+    if (!config.empty()) ready &= Apply(runner, "PortConfigString", config);
+    if (!trace.empty()) {
+        ready &= Apply(runner, "LogFolderName", trace);
+        ready &= Apply(runner, "LogTransmission", true);
+    }
+    if (!ready) return 2;
+
+    if (*run) {
+        if (file.empty()) return runner.RunStream(std::cin, std::cout) == 0 ? 0 : 1;
+        std::ifstream in(file);
+        if (!in) {
+            std::cerr << "tarqfp: cannot read " << file << '\n';
+            return 2;
+        }
+        return runner.RunStream(in, std::cout) == 0 ? 0 : 1;
+    }
+
+    Json request = Json::object();
+    Json values = Json::array();
+    for (const std::string& a : args)
+        values.push_back(CommandLineValue(a));
+    if (*set) {
+        if (values.empty()) {
+            std::cerr << "tarqfp: set needs a value\n";
+            return 2;
+        }
+        request["value"] = values.back();
+        values.erase(values.end() - 1);
+    }
+    request[*call ? "call" : *get ? "get" : "set"] = member;
+    request["args"] = values;
+    const std::string result = runner.RunLine(request.dump());
+    std::cout << result << '\n';
+    return result.rfind("{\"hresult\":0", 0) == 0 ? 0 : 1;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Runs tarqfp's JSON-lines requests against a control: one request in, one result out. Requests
+// without "obj" go to the control; "as" names an object result for later requests. A request
+// that fails, for whatever reason, gives an error result and leaves the control usable.
+#include <iosfwd>
+#include <map>
+#include <string>
+
+#include "driverlib/control/fiscal_printer.h"
+#include "tools/tarqfp/json_values.h"
+
+namespace tarq::tarqfp {
+
+class ScriptRunner {
+public:
+    explicit ScriptRunner(Ref<TTarqFiscalPrinter> control);
+
+    // One request line to one result line (without the line end).
+    std::string RunLine(const std::string& line);
+    // Every non-blank line of `in`; returns the number of requests that failed.
+    int RunStream(std::istream& in, std::ostream& out);
+
+    TTarqFiscalPrinter& Control() { return *control_; }
+
+private:
+    Json Run(const Json& request);
+    Dispatchable& Target(const Json& request);
+    Json Invoke(Dispatchable& target, const std::string& member, MemberKind kind, const Json& args,
+                const Json* value, const Json& request);
+    std::string Name(const Ref<Dispatchable>& object, const Json& request);
+
+    Ref<TTarqFiscalPrinter> control_;
+    std::map<std::string, Ref<Dispatchable>> objects_;
+    int unnamed_ = 0;
+};
+
+}  // namespace tarq::tarqfp
