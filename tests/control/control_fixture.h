@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "driverlib/control/fiscal_printer.h"
+#include "platform/prompt.h"
 #include "tests/control/spy_printer.h"
 #include "tests/protocol/fake_printer_channel.h"
 
@@ -30,8 +31,15 @@ inline const TDriverRegistry& SpyDrivers() {
 
 class ControlTest : public ::testing::Test {
 protected:
-    void SetUp() override { previous_ = SetChannelFactory(ClosedFakeChannel); }
-    void TearDown() override { SetChannelFactory(previous_); }
+    void SetUp() override {
+        previous_ = SetChannelFactory(ClosedFakeChannel);
+        previousPrompt_ =
+            installPromptHandler([](const PromptRequest&) { return PromptAnswer::Ok; });
+    }
+    void TearDown() override {
+        SetChannelFactory(previous_);
+        installPromptHandler(previousPrompt_);
+    }
 
     // A control with the spy driver selected.
     Ref<TTarqFiscalPrinter> WithSpy() {
@@ -51,6 +59,7 @@ protected:
 
 private:
     ChannelFactory previous_ = nullptr;
+    PromptHandler previousPrompt_;
 };
 
 }  // namespace tarq::test

@@ -105,7 +105,9 @@ TEST_F(ScriptTest, CInterfaceCallsMembersAndReportsErrors) {
     EXPECT_EQ(tarqfp_get(summary, "Amounts", nullptr, 0, &result), 0);
     EXPECT_EQ(result.type, TARQFP_OBJECT);
     EXPECT_STREQ(tarqfp_interface_name(result.value.object), "ITarqFPAmounts");
+    tarqfp_release(summary);
     EXPECT_LT(tarqfp_create("NoSuchClass", &summary), 0);
+    EXPECT_EQ(summary, nullptr);
 
     for (tarqfp_variant* v : {&args[0], &args[1], &text, &result})
         tarqfp_variant_clear(v);
