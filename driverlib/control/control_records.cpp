@@ -1,5 +1,6 @@
 #include "driverlib/control/control_records.h"
 
+#include <array>
 #include <string>
 
 namespace tarq {
@@ -14,6 +15,24 @@ std::string rateField(int i, const char* suffix) {
 template <class V>
 void read(const Record& record, const std::string& name, V& into) {
     if (const Variant* v = record.find(name)) into = AutomationType<V>::from(*v);
+}
+
+// Rates used and one field per rate letter: the tax rates and tax rate names records.
+template <class V>
+Record perRate(const char* typeName, std::int32_t used, const std::array<V, kTaxRateCount>& values,
+               const char* suffix) {
+    Record r{typeName, {{"TAXRatesUsed", used}}};
+    for (int i = 0; i < kTaxRateCount; ++i)
+        r.fields.emplace_back(rateField(i, suffix), AutomationType<V>::to(values[i]));
+    return r;
+}
+
+template <class V>
+void readPerRate(const Record& r, std::int32_t& used, std::array<V, kTaxRateCount>& values,
+                 const char* suffix) {
+    read(r, "TAXRatesUsed", used);
+    for (int i = 0; i < kTaxRateCount; ++i)
+        read(r, rateField(i, suffix), values[i]);
 }
 
 // Payment value fields in TarqFPPaymentValueType order: 0 cash ... 7 rest.
@@ -48,32 +67,22 @@ TarqFPStatus ControlRecord<TarqFPStatus>::from(const Record& r) {
 }
 
 Record ControlRecord<TarqFPTaxRates>::to(const TarqFPTaxRates& t) {
-    Record r{"TarqFPTaxRates", {{"TAXRatesUsed", t.TAXRatesUsed}}};
-    for (int i = 0; i < kTaxRateCount; ++i)
-        r.fields.emplace_back(rateField(i, "Rate"), t.TAXRates[i]);
-    return r;
+    return perRate("TarqFPTaxRates", t.TAXRatesUsed, t.TAXRates, "Rate");
 }
 
 TarqFPTaxRates ControlRecord<TarqFPTaxRates>::from(const Record& r) {
     TarqFPTaxRates t;
-    read(r, "TAXRatesUsed", t.TAXRatesUsed);
-    for (int i = 0; i < kTaxRateCount; ++i)
-        read(r, rateField(i, "Rate"), t.TAXRates[i]);
+    readPerRate(r, t.TAXRatesUsed, t.TAXRates, "Rate");
     return t;
 }
 
 Record ControlRecord<TarqFPTaxRateNames>::to(const TarqFPTaxRateNames& t) {
-    Record r{"TarqFPTaxRateNames", {{"TAXRatesUsed", t.TAXRatesUsed}}};
-    for (int i = 0; i < kTaxRateCount; ++i)
-        r.fields.emplace_back(rateField(i, "Name"), t.Names[i]);
-    return r;
+    return perRate("TarqFPTaxRateNames", t.TAXRatesUsed, t.Names, "Name");
 }
 
 TarqFPTaxRateNames ControlRecord<TarqFPTaxRateNames>::from(const Record& r) {
     TarqFPTaxRateNames t;
-    read(r, "TAXRatesUsed", t.TAXRatesUsed);
-    for (int i = 0; i < kTaxRateCount; ++i)
-        read(r, rateField(i, "Name"), t.Names[i]);
+    readPerRate(r, t.TAXRatesUsed, t.Names, "Name");
     return t;
 }
 
