@@ -11,8 +11,10 @@
 
 namespace tarq::dump {
 
-// Fixed-point text of a value first rounded to `precision` significant digits, with `decimals`
-// decimals; values with more integer digits than the precision come out in scientific form.
+// Fixed-point text of a value first rounded to `precision` significant digits, then to `decimals`
+// decimals, both half away from zero on the decimal digits (0.125 gives "0.13" as a double and as
+// a currency value); values with more integer digits than the precision come out in scientific
+// form.
 std::string fixed(double value, int precision, int decimals);
 std::string fixed(Currency value, int precision, int decimals);
 

@@ -4,6 +4,7 @@
 #include "driverlib/objects/amount.h"
 #include "driverlib/objects/counter.h"
 #include "driverlib/objects/deposit.h"
+#include "driverlib/objects/dump_text.h"
 #include "driverlib/objects/fiscal_memory_record.h"
 #include "driverlib/objects/object_enums.h"
 #include "driverlib/objects/plu.h"
@@ -76,6 +77,34 @@ TEST_F(DumpsTest, AmountAndCounterUseTheSystemDecimalSeparator) {
     counter->CounterType = 11;
     counter->Info = "other";
     EXPECT_EQ(counter->AsString(), "CounterType: 11, Value: 120, Info: other");
+}
+
+TEST_F(DumpsTest, FixedPointRoundsTheDecimalDigitsAlikeForDoublesAndCurrency) {
+    // First to the precision's significant digits, then to the decimals, both half away from
+    // zero on the decimal text: a double and a currency value of one text print the same.
+    const struct {
+        const char* value;
+        int precision, decimals;
+        const char* expected;
+        bool alsoCurrency;  // fits the four decimals of a currency value
+    } cases[] = {
+        {"0.125", 10, 2, "0.13", true},
+        {"2.675", 10, 2, "2.68", true},
+        {"1.005", 10, 2, "1.01", true},
+        {"-0.005", 10, 2, "-0.01", true},
+        {"-0.004", 10, 2, "0.00", true},
+        {"123456789.1234", 10, 2, "123456789.10", true},
+        {"9999999999.996", 10, 2, "1.000000000e+10", true},
+        {"12.5", 18, 8, "12.50000000", true},
+        {"0.00000001", 18, 8, "0.00000001", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(dump::fixed(std::stod(c.value), c.precision, c.decimals), c.expected);
+        if (c.alsoCurrency) {
+            EXPECT_EQ(dump::fixed(Currency::parse(c.value), c.precision, c.decimals), c.expected);
+        }
+    }
 }
 
 TEST_F(DumpsTest, ReceiptItemStartsWithIndexOnlyWhenItHasOne) {
