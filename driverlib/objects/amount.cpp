@@ -56,9 +56,7 @@ Ref<ITarqFPAmount> ITarqFPAmounts::FindNext() {
 }
 
 Ref<ITarqFPAmount> ITarqFPAmounts::FindByName(const std::string& Name) const {
-    for (const auto& item : items())
-        if (item->Name == Name) return item;
-    return {};
+    return findFirstWhere(&ITarqFPAmount::Name, Name);
 }
 
 const InterfaceInfo& ITarqFPAmounts::interfaceInfo() const {

@@ -46,6 +46,15 @@ public:
         return item;
     }
 
+protected:
+    // The first item whose field equals the value exactly; null when none (the Find* members).
+    template <class Field>
+    Ref<Item> findFirstWhere(Field Item::*field, const Field& value) const {
+        for (const auto& item : items_)
+            if ((*item).*field == value) return item;
+        return {};
+    }
+
 private:
     std::vector<Ref<Item>> items_;
 };

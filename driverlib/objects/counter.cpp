@@ -34,15 +34,11 @@ bool ITarqFPCounters::Add(std::int32_t CounterType, std::int32_t Value, const st
 }
 
 Ref<ITarqFPCounter> ITarqFPCounters::FindByInfo(const std::string& Info) const {
-    for (const auto& item : items())
-        if (item->Info == Info) return item;
-    return {};
+    return findFirstWhere(&ITarqFPCounter::Info, Info);
 }
 
 Ref<ITarqFPCounter> ITarqFPCounters::FindByType(std::int32_t CounterType) const {
-    for (const auto& item : items())
-        if (item->CounterType == CounterType) return item;
-    return {};
+    return findFirstWhere(&ITarqFPCounter::CounterType, CounterType);
 }
 
 const InterfaceInfo& ITarqFPCounters::interfaceInfo() const {
