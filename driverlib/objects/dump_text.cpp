@@ -114,6 +114,11 @@ std::string fixed(Currency value, int precision, int decimals) {
     return fixedText(n, decimals);
 }
 
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
 std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }

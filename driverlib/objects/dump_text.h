@@ -1,6 +1,7 @@
 #pragma once
 // Pieces of the AsString dumps: numbers with the system's decimal separator, quoted texts,
 // enumeration values with their names, dates.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -17,6 +18,9 @@ namespace tarq::dump {
 // form.
 std::string fixed(double value, int precision, int decimals);
 std::string fixed(Currency value, int precision, int decimals);
+
+// The text with blanks appended up to `width` characters (labels of the multi-line dumps).
+std::string padded(std::string text, std::size_t width);
 
 // The text between double quotes.
 std::string quoted(std::string_view text);

@@ -7,9 +7,7 @@ namespace tarq {
 std::string ITarqFPPLU::AsString() const {
     std::string text;
     const auto line = [&](std::string_view label, const std::string& value) {
-        std::string head = "  " + std::string(label) + ":";
-        head.resize(std::max<std::size_t>(head.size(), 12), ' ');
-        text += head + value + "\r\n";
+        text += dump::padded("  " + std::string(label) + ":", 12) + value + "\r\n";
     };
     line("Index", std::to_string(Index));
     line("Name", Name);

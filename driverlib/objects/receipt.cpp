@@ -9,9 +9,7 @@ namespace {
 class ReceiptDump {
 public:
     void line(std::string_view label, const std::string& value) {
-        std::string head = std::string(label) + ":";
-        head.resize(std::max<std::size_t>(head.size(), 27), ' ');
-        text_ += head + value + "\r\n";
+        text_ += dump::padded(std::string(label) + ":", 27) + value + "\r\n";
     }
     void text(std::string_view label, const std::string& value) {
         line(label, dump::quoted(value));
