@@ -49,7 +49,11 @@ TEST_F(ScriptTest, RequestsReachTheControlAndItsObjects) {
 }
 
 TEST_F(ScriptTest, BadRequestsGetErrorResultsAndTheScriptGoesOn) {
-    const char* bad[] = {
+    std::string deepRecord;
+    for (int i = 0; i < 100000; ++i)
+        deepRecord += R"({"a":)";
+    deepRecord += "1" + std::string(100000, '}');
+    const std::string bad[] = {
         R"({"call":"ReceiptItem","args":["Chleb"]})",                    // too few arguments
         R"({"call":"ReceiptItem","args":["a","A","x",1,"szt",1]})",      // no amount
         R"({"call":"ReceiptItem","args":["a","A",0.00001,1,"szt",1]})",  // five decimals
@@ -61,21 +65,24 @@ TEST_F(ScriptTest, BadRequestsGetErrorResultsAndTheScriptGoesOn) {
         R"([1,2])",
         R"({"set":"PortName"})",
         R"({"frobnicate":"x"})",
+        R"({"call":"Feed","args":[18446744073709551615]})",  // not a long, not -1
+        R"({"call":"Feed","args":[)" + deepRecord + "]}",    // a record nested too deep
     };
     std::stringstream script;
-    for (const char* line : bad)
+    for (const std::string& line : bad)
         script << line << "\n\n";
     script << R"({"call":"OpenReceipt"})" << '\n';
     std::stringstream out;
     EXPECT_EQ(runner_->RunStream(script, out), static_cast<int>(std::size(bad)));
 
     std::string line;
-    for (const char* request : bad) {
+    for (const std::string& request : bad) {
+        const std::string shown = request.substr(0, 60);
         ASSERT_TRUE(std::getline(out, line));
         const Json result = Json::parse(line);
-        EXPECT_LT(result["hresult"].get<int>(), 0) << request;
-        EXPECT_FALSE(result["error"].get<std::string>().empty()) << request;
-        EXPECT_TRUE(result.contains("source")) << request;
+        EXPECT_LT(result["hresult"].get<int>(), 0) << shown;
+        EXPECT_FALSE(result["error"].get<std::string>().empty()) << shown;
+        EXPECT_TRUE(result.contains("source")) << shown;
     }
     ASSERT_TRUE(std::getline(out, line));
     EXPECT_EQ(Json::parse(line)["result"], true);  // the control is still usable

@@ -12,6 +12,9 @@ namespace {
 // Key of the one-member object that stands for a decimal number; no script can write it.
 const std::string kDecimalKey = std::string("\x01") + "decimal";
 
+// Requests are a few levels deep; deeper input is refused before anything walks it recursively.
+constexpr std::size_t kMaxDepth = 64;
+
 // Builds the document like the library's own parser, but keeps decimal numbers as text.
 class DecimalKeepingBuilder : public nlohmann::json_sax<Json> {
 public:
@@ -59,6 +62,9 @@ private:
         return true;
     }
     bool open(Json container) {
+        if (stack_.size() >= kMaxDepth)
+            throw std::invalid_argument("nesting deeper than " + std::to_string(kMaxDepth) +
+                                        " levels");
         stack_.push_back(place(std::move(container)));
         return true;
     }
@@ -110,8 +116,10 @@ Variant ToVariant(const Json& value, const ParamInfo* param, const ObjectLookup&
     }
     if (value.is_null()) return {};
     if (value.is_boolean()) return value.get<bool>();
-    if (value.is_number_integer()) return value.get<std::int64_t>();
+    // Unsigned first: every unsigned number is also an "integer", and beyond the signed range
+    // reading it as signed would wrap it into another number.
     if (value.is_number_unsigned()) return value.get<std::uint64_t>();
+    if (value.is_number_integer()) return value.get<std::int64_t>();
     if (value.is_string()) return value.get<std::string>();
     if (value.is_object()) {
         if (value.size() == 1 && value.contains("ref")) {
