@@ -38,6 +38,14 @@ std::vector<MemberInfo> viaDriver(std::vector<MemberInfo> rows) {
     return viaDriver(name, std::move(rows));
 }
 
+// A factory of an object this library does not have yet: bound to a plain object result, it is
+// declared with the interface the type library gives it.
+std::vector<MemberInfo> returning(std::string_view interfaceName, std::vector<MemberInfo> rows) {
+    for (MemberInfo& m : rows)
+        m.result.typeName = std::string(interfaceName);
+    return rows;
+}
+
 }  // namespace
 }  // namespace control_members
 
@@ -354,10 +362,10 @@ const InterfaceInfo& controlInterface() {
     method("CreateReceiptSummary", 240, &C::CreateReceiptSummary, {}),
     method("CreateVariantList", 243, &C::CreateVariantList, {}),
     method("CreateOptions", 292, &C::CreateOptions, {}),
-    method("CreateSDIDFile", 317, &C::CreateSDIDFile, {}),
-    method("CreateInvoiceOpenParameters", 324, &C::CreateInvoiceOpenParameters, {}),
-    method("CreateInvoiceItem", 325, &C::CreateInvoiceItem, {}),
-    method("CreateInvoiceCloseParameters", 326, &C::CreateInvoiceCloseParameters, {}),
+    returning("ITarqFPSDIDFile", method("CreateSDIDFile", 317, &C::CreateSDIDFile, {})),
+    returning("ITarqFPInvoiceOpenParameters", method("CreateInvoiceOpenParameters", 324, &C::CreateInvoiceOpenParameters, {})),
+    returning("ITarqFPInvoiceItem", method("CreateInvoiceItem", 325, &C::CreateInvoiceItem, {})),
+    returning("ITarqFPInvoiceCloseParameters", method("CreateInvoiceCloseParameters", 326, &C::CreateInvoiceCloseParameters, {})),
     method("CreatePLU", 347, &C::CreatePLU, {}),
     });
     // clang-format on
