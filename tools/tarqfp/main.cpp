@@ -60,7 +60,15 @@ int main(int argc, char** argv) {
 
     ScriptRunner runner(tarq::TTarqFiscalPrinter::Create());
     bool ready = true;
-    if (!driver.empty()) ready &= Apply(runner, "PrinterDriver", driver);
+    if (!driver.empty()) {
+        // The control ignores a name it does not know and keeps its driver; a script run on
+        // another model than the one asked for must not start.
+        ready &= Apply(runner, "PrinterDriver", driver);
+        if (runner.Control().GetPrinterDriver() != driver) {
+            std::cerr << "tarqfp: unknown printer driver \"" << driver << "\"\n";
+            return 2;
+        }
+    }
     if (!port.empty()) ready &= Apply(runner, "PortName", port);
     if (!config.empty()) ready &= Apply(runner, "PortConfigString", config);
     if (!trace.empty()) {
