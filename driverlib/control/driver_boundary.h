@@ -60,6 +60,10 @@ inline double ToDriver(Date date) {
 inline double& ToDriver(DateInOut&& date) {
     return date.days();
 }
+// A VARIANT argument holding a text carries it in the system code page too.
+inline Variant ToDriver(const Variant& value) {
+    return value.type() == VarType::String ? Variant(utf8ToSystem(value.toString())) : value;
+}
 template <class T>
 T* ToDriver(const Ref<T>& object) {
     return object.get();

@@ -184,6 +184,12 @@ TEST_F(ControlTest, MembersTheControlCompletesReachTheDriverWithItsArguments) {
     EXPECT_EQ(spy.lastPayment.Values[0], Currency::parse("50"));
     EXPECT_EQ(spy.lastPayment.Values[7], Currency::parse("4.5"));
 
+    // Texts inside VARIANT arguments reach the driver in the system code page too.
+    ASSERT_TRUE(control->CloseNonFiscalPrintout(1, Variant("Łódź 7"), nullptr));
+    EXPECT_EQ(spy.lastArgs,
+              "\xA3\xF3"
+              "d\x9F 7");
+
     // By-reference texts cross the code page both ways.
     std::vector<Variant> version = {"Zażółć", ""};
     ASSERT_EQ(callMember(*control, "ReadVersion", MemberKind::Method, version, nullptr), S_OK);

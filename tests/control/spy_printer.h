@@ -107,7 +107,10 @@ public:
     bool OpenNonFiscalPrintout(int, int) override { return Called("OpenNonFiscalPrintout"); }
     bool NonFiscalPrintoutItem(int, int, ITarqFPVariantList*) override { return Called("NonFiscalPrintoutItem"); }
     bool NonFiscalPrintoutItemEx(int, int, int, ITarqFPVariantList*) override { return Called("NonFiscalPrintoutItemEx"); }
-    bool CloseNonFiscalPrintout(int, const Variant&, ITarqFPVariantList*) override { return Called("CloseNonFiscalPrintout"); }
+    bool CloseNonFiscalPrintout(int, const Variant& SystemNumber, ITarqFPVariantList*) override {
+        lastArgs = SystemNumber.toString();
+        return Called("CloseNonFiscalPrintout");
+    }
     bool DepositItem2(int, const std::string&, Currency, double, const std::string&, Currency) override { return Called("DepositItem2"); }
     bool FinalizeReceiptPaymentItems() override { return Called("FinalizeReceiptPaymentItems"); }
     bool FooterTextItem(int, const std::string&) override { return Called("FooterTextItem"); }
