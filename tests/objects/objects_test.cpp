@@ -53,6 +53,7 @@ TEST(ObjectClassesTest, EveryClassIsCreatableByProgramIdAndEveryPropertyReadsBac
 }
 
 TEST(ReceiptTest, NewReceiptHasDateMinusOneAndEmptyCollectionsThatArePresent) {
+    ensureDataObjectClassesRegistered();
     const auto receipt =
         ClassRegistry::instance().createAs<ITarqFPReceipt>("TarqFiscalPrinterLib.TarqFPReceipt");
     EXPECT_EQ(get(*receipt, "DateTime"), Variant(Date{-1.0}));
