@@ -20,7 +20,7 @@ cleanup() {
 trap cleanup EXIT
 
 : > "$work/roll.txt"
-"$FPSIM" --model "DRUVEX PL 1.0" --port-name COM7 --header "Sklep Spożywczy „Pod Lipą”" \
+"$FPSIM" --model "DRUVEX PL 1.0" --port-name COM7 --fiscal ABC12345678 --header "Sklep Spożywczy „Pod Lipą”" \
   --roll "$work/roll.txt" > "$work/fpsim.out" 2> "$work/fpsim.err" &
 fpsim_pid=$!
 # The first line fpsim prints is the port entry, e.g. COM7=/dev/pts/3.
@@ -48,8 +48,9 @@ echo
 echo "== Control status after the receipt"
 "$TARQFP" --driver "DRUVEX PL 1.0" --port COM7 run <<'REQUESTS'
 {"set":"Active","value":true}
-{"call":"Refresh"}
+{"call":"RefreshPrinterInfo"}
 {"get":"PrnStatus"}
+{"get":"IRPrnTaxRates","args":[0]}
 {"get":"LastErrorMessage"}
 {"get":"IRPrnSaleTotals","args":[10]}
 REQUESTS
