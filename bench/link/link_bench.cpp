@@ -15,36 +15,13 @@
 
 #include "driverlib/link/communication.h"
 #include "driverlib/link/hub_client.h"
+#include "tests/support/pty_echo.h"
 #include "tests/support/pty_pair.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 const std::string kMessage = std::string(63, 'x') + "\r";
-
-// Sends back whatever arrives on the master side of a line.
-class PtyEcho {
-public:
-    explicit PtyEcho(tarq::test::PtyPair& line) : line_(line), thread_([this] { run(); }) {}
-    ~PtyEcho() {
-        stop_ = true;
-        thread_.join();
-    }
-
-private:
-    void run() {
-        char buf[256];
-        while (!stop_) {
-            pollfd pfd{line_.masterFd(), POLLIN, 0};
-            if (poll(&pfd, 1, 50) <= 0) continue;
-            const ssize_t n = read(line_.masterFd(), buf, sizeof buf);
-            if (n > 0) line_.send(std::string(buf, static_cast<std::size_t>(n)));
-        }
-    }
-    tarq::test::PtyPair& line_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
 
 // The direct exchange every link is measured against.
 class Direct {
@@ -66,7 +43,7 @@ public:
 
 private:
     tarq::test::PtyPair line_;
-    PtyEcho echo_;
+    tarq::test::PtyEcho echo_;
 };
 
 double channelRoundTrip(tarq::TCommunication& channel) {
@@ -98,7 +75,7 @@ void compare(benchmark::State& state, Exchange&& linkRoundTrip) {
 
 void Channel(benchmark::State& state) {
     tarq::test::PtyPair printer;
-    PtyEcho echo(printer);
+    tarq::test::PtyEcho echo(printer);
     setenv("TARQ_PORTS", ("COM1=" + printer.slavePath()).c_str(), 1);
     tarq::TCommunication channel;
     channel.Setup("PortName=COM1;Speed=115200;Timeout=2000");

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "serial/lumo_comm_device.h"
+#include "tests/support/pty_echo.h"
 #include "tests/support/pty_pair.h"
 
 namespace {
@@ -26,30 +27,6 @@ double cpuSeconds() {
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
-
-// Sends back whatever arrives on the master side of a line.
-class Echo {
-public:
-    explicit Echo(tarq::test::PtyPair& line) : line_(line), thread_([this] { run(); }) {}
-    ~Echo() {
-        stop_ = true;
-        thread_.join();
-    }
-
-private:
-    void run() {
-        char buf[256];
-        while (!stop_) {
-            pollfd pfd{line_.masterFd(), POLLIN, 0};
-            if (poll(&pfd, 1, 50) <= 0) continue;
-            const ssize_t n = read(line_.masterFd(), buf, sizeof buf);
-            if (n > 0) line_.send(std::string(buf, static_cast<std::size_t>(n)));
-        }
-    }
-    tarq::test::PtyPair& line_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
 
 void IdleWaitCpu(benchmark::State& state) {
     tarq::test::PtyPair line;
@@ -79,7 +56,7 @@ void RoundTrip64(benchmark::State& state) {
     device.DllMode = true;
     device.UseRdTimeouts = device.UseWrTimeouts = true;
     device.SetActive(true);
-    Echo deviceEcho(deviceLine), plainEcho(plainLine);
+    tarq::test::PtyEcho deviceEcho(deviceLine), plainEcho(plainLine);
     const std::string message(64, 'x');
     const int plainFd = plainLine.slaveFd();
 
