@@ -108,6 +108,26 @@ TEST_F(PrinterTest, TaxiFramesAnswerWithEtx) {
     EXPECT_EQ(lastError(), 2);
 }
 
+// A start byte from line noise must not hold back the requests behind it until the unit limit.
+TEST_F(PrinterTest, FalseStartsAreDroppedAsNoise) {
+    const std::string starts[] = {
+        "\x01",  // SOH: no envelope follows
+        "\x01"
+        "DruvexHS\x1c",  // envelope header broken by a control byte
+        "\x02",          // STX: no RAVELIN TAXI frame follows
+        "\x02#t",        // taxi frame cut short
+        "\x1bP#t",       // command frame cut short, then a new one
+        "\x1bP",
+    };
+    int receipts = 0;
+    for (const auto& noise : starts) {
+        EXPECT_EQ(printer.feed(noise), "") << noise;
+        EXPECT_EQ(send("#i1/"), "") << noise;
+        EXPECT_EQ(printer.feed(kEnq).size(), 1u) << noise;
+        EXPECT_EQ(state().cash, Currency::fromUnits(++receipts)) << noise;
+    }
+}
+
 TEST_F(PrinterTest, SplitInputWaitsForTheRestOfTheUnit) {
     const auto bytes = wire::wrapEnvelope(frame("#c", false));
     EXPECT_EQ(printer.feed(bytes.substr(0, 10)), "");

@@ -15,6 +15,42 @@ bool startsUnit(char c) {
     return c == SOH || c == STX || c == ESC || c == ENQ || c == DLE || c == BEL;
 }
 
+bool isPlainText(char c) {
+    return static_cast<unsigned char>(c) >= 0x20 || c == CR;
+}
+
+// True when the unfinished unit at the start of `input` can no longer become one: an envelope
+// whose fixed prefix breaks, a RAVELIN TAXI frame interrupted by a control byte, a command frame
+// that a new ESC "P" restarts. Its start byte was line noise, and waiting for the unit's end
+// would leave every request behind it unanswered.
+bool falseStart(std::string_view input) {
+    if (input[0] == SOH) {
+        // SOH, printable header, STX, FS, printable sequence field.
+        const auto prefix = input.substr(0, kEnvelopePrefixLength);
+        const std::size_t stxAt = 1 + kEnvelopeHeader.size();
+        for (std::size_t i = 1; i < prefix.size(); ++i) {
+            const auto c = static_cast<unsigned char>(prefix[i]);
+            const bool fits = i == stxAt       ? c == STX
+                              : i == stxAt + 1 ? c == FS
+                                               : c >= 0x20 && c < 0x7F;
+            if (!fits) return true;
+        }
+        return false;
+    }
+    if (input[0] == STX) {
+        for (char c : input.substr(1)) {
+            if (c == ETX) return false;
+            if (!isPlainText(c)) return true;
+        }
+        return false;
+    }
+    if (input[0] == ESC && input.size() > 2) {
+        const auto restart = input.find("\x1bP", 2);
+        return restart != std::string_view::npos && restart < input.find("\x1b\\", 2);
+    }
+    return false;
+}
+
 bool isControlPoll(std::string_view data) {
     return data.size() == 1 && (data[0] == ENQ || data[0] == DLE || data[0] == BEL);
 }
@@ -64,7 +100,8 @@ std::string WireSession::feed(std::string_view bytes) {
 // Handles the unit at the start of the input; false when it is not complete yet.
 bool WireSession::takeUnit(std::string& out) {
     const char first = input_[0];
-    if (!startsUnit(first) || (first == ESC && input_.size() >= 2 && input_[1] != 'P')) {
+    if (!startsUnit(first) || (first == ESC && input_.size() >= 2 && input_[1] != 'P') ||
+        falseStart(input_)) {
         std::size_t noise = 1;
         while (noise < input_.size() && !startsUnit(input_[noise]))
             ++noise;
