@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "fpsim_fixture.h"
+#include "tools/fpsim/port_runner.h"
 #include "tools/fpsim/transports.h"
 
 using namespace tarq;
@@ -61,6 +62,27 @@ TEST(Transport, PseudoTerminalServesTheSlavePathAtTheEmulatedRate) {
     // Ten bit times per byte at 9600 Bd: the reply cannot arrive faster than the wire allows.
     EXPECT_GE(elapsed, std::chrono::microseconds(answer.size() * 1000 - 2000));
     close(host);
+}
+
+std::chrono::nanoseconds processCpuTime() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
+
+// A descriptor closed under the runner must end its thread, not leave it spinning in poll().
+TEST(Transport, RunnerOnAClosedDescriptorDoesNotSpin) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const int gone = dup(fds[0]);
+    close(fds[0]);
+    close(fds[1]);
+    close(gone);
+    PortRunner runner(
+        gone, [](std::string_view) { return std::string(); }, 0);
+    const auto cpuBefore = processCpuTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(processCpuTime() - cpuBefore, std::chrono::milliseconds(150));
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ void PortRunner::run() {
             return;
         }
         if (fds[1].revents) return;
+        if (fds[0].revents & POLLNVAL) return;  // closed under us: poll() would return at once
         if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         const auto count = read(fd_, buffer, sizeof buffer);
         if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
