@@ -19,15 +19,19 @@ std::string VirtualPrinter::feed(std::string_view bytes) {
     return session_.feed(bytes);
 }
 
+// runner_ changes only under the lock that feed() holds, because pause() reads it from the
+// serving thread: the new thread's first feed() waits until the pointer is in place.
 void VirtualPrinter::attach(int fd, unsigned baud) {
     detach();
+    std::lock_guard lock(mutex_);
     runner_ = std::make_unique<PortRunner>(
         fd, [this](std::string_view bytes) { return feed(bytes); }, baud);
 }
 
 void VirtualPrinter::detach() {
     if (!runner_) return;
-    runner_->stop();  // joins first, so the thread never sees the pointer change
+    runner_->stop();  // joins without the lock: the thread may be waiting for it in feed()
+    std::lock_guard lock(mutex_);
     runner_.reset();
 }
 
