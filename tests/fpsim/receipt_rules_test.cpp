@@ -60,6 +60,17 @@ TEST_F(ReceiptTest, RefusesItemsThatBreakTheRules) {
     EXPECT_EQ(run("2$lBread\r1\rA/1.5/1.5/"), 0);
 }
 
+// The printer keeps every line to match voids, so a host that never closes cannot grow it forever.
+TEST_F(ReceiptTest, ReceiptHoldsABoundedNumberOfLines) {
+    int line = 1;
+    while (line < 100'000 && run(std::to_string(line) + "$lA\r1\rA/1/1/") == 0)
+        ++line;
+    EXPECT_EQ(lastError(), 23);
+    EXPECT_EQ(line, 5001);
+    EXPECT_EQ(run("0$lA\r1\rA/1/1/"), 23);  // a void is a line too
+    EXPECT_EQ(run("1$e00A\r0/5000/"), 0);
+}
+
 TEST_F(ReceiptTest, CloseAppliesWholePercentDiscountPerRate) {
     run("1$lA\r1\rA/10.05/10.05/");
     run("2$lB\r1\rB/0.05/0.05/");

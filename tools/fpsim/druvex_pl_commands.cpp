@@ -47,6 +47,8 @@ enum Native : int {
 };
 
 constexpr std::size_t kMaxNameLength = 40;
+// Lines (sales and voids) one receipt holds; the receipt keeps them all to match voids.
+constexpr std::size_t kMaxReceiptLines = 5000;
 constexpr std::size_t kMaxCashierLength = 8;
 constexpr std::size_t kMaxDescriptorLength = 32;
 constexpr std::size_t kMaxUniqueNumberLength = 13;
@@ -294,6 +296,7 @@ Outcome receiptItem(CommandContext& ctx, const Command& c) {
     if (!gross || *gross != lineValue(line.price, line.quantity)) return fail(kBadGross);
     line.value = *gross;
     line.isVoid = *lineNumber == 0;
+    if (receipt.lines().size() >= kMaxReceiptLines) return fail(kLineCount);
 
     if (line.isVoid) {
         if (!receipt.voidSale(line)) return fail(kStorno);
