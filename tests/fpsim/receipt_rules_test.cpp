@@ -193,3 +193,35 @@ TEST_F(PrinterTest, PaperRollShowsPolishTextInUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+// The export models take texts in the system code page unconverted; only the PL model's come in
+// Mazovia. "Łódź" reads the same on every roll.
+TEST(PaperRollCodePage, FollowsTheModelsTextEncoding) {
+    struct Case {
+        const PrinterModel* model;
+        std::string name;
+    } cases[] = {
+        {&druvexPl10(),
+         "\x9C\xA2"
+         "d\xA6"},
+        {&druvexVe10(),
+         "\xA3\xF3"
+         "d\x9F"},
+        {&xt9kRo10(),
+         "\xA3\xF3"
+         "d\x9F"},
+    };
+    for (const auto& c : cases) {
+        VirtualPrinterOptions options;
+        options.model = c.model;
+        VirtualPrinter printer(options);
+        printer.feed(frame("$p23/"));
+        printer.feed(frame("0;0$h"));
+        printer.feed(frame("1$l" + c.name + "\r1\rA/2/2/"));
+        EXPECT_NE(printer.roll().find("Łódź"), std::string::npos) << c.model->name;
+    }
+}
+
+}  // namespace

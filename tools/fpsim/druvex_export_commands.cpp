@@ -203,13 +203,13 @@ const std::vector<CommandRow> kRoCommands = withPlRows({
 
 const PrinterModel& druvexVe10() {
     static const PrinterModel model{"DRUVEX VE 1.0", druvexPl10().rateCount, kVeCommands,
-                                    druvexPl10().errors};
+                                    druvexPl10().errors, false};
     return model;
 }
 
 const PrinterModel& xt9kRo10() {
     static const PrinterModel model{"XT9k RO 1.0", druvexPl10().rateCount, kRoCommands,
-                                    druvexPl10().errors};
+                                    druvexPl10().errors, false};
     return model;
 }
 

@@ -25,8 +25,9 @@ std::ostream* openOutput(const std::string& path, std::unique_ptr<std::ofstream>
     return file.get();
 }
 
-std::string toPrinterText(const std::string& utf8) {
-    return windows1250ToMazovia(fromUtf8(utf8, "CP1250"));
+std::string toPrinterText(const std::string& utf8, bool mazovia) {
+    const auto text = fromUtf8(utf8, "CP1250");
+    return mazovia ? windows1250ToMazovia(text) : text;
 }
 
 }  // namespace
@@ -78,7 +79,8 @@ int main(int argc, char** argv) {
 
     const auto* model = findModel(modelName);
     if (!model) {
-        std::cerr << "fpsim: unknown model \"" << modelName << "\" (known: DRUVEX PL 1.0, DRUVEX VE 1.0, XT9k RO 1.0)\n";
+        std::cerr << "fpsim: unknown model \"" << modelName
+                  << "\" (known: DRUVEX PL 1.0, DRUVEX VE 1.0, XT9k RO 1.0)\n";
         return 2;
     }
     try {
@@ -98,7 +100,7 @@ int main(int argc, char** argv) {
             }
             if (header.empty()) header = {"FPSIM", "VIRTUAL FISCAL PRINTER"};
             for (const auto& line : header)
-                state.header += toPrinterText(line) + '\r';
+                state.header += toPrinterText(line, model->mazoviaTexts) + '\r';
             state.errorMode = errorMode;
             if (!uniqueNumber.empty()) p.fiscalise(uniqueNumber);
             return 0;

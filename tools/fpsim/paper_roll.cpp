@@ -27,8 +27,8 @@ std::string_view firstCharacters(std::string_view utf8, std::size_t n) {
 
 }  // namespace
 
-std::string PaperRoll::fromPrinter(std::string_view mazovia) {
-    return toUtf8(mazoviaToWindows1250(mazovia), "CP1250");
+std::string PaperRoll::fromPrinter(std::string_view bytes) const {
+    return toUtf8(mazovia_ ? mazoviaToWindows1250(bytes) : std::string(bytes), "CP1250");
 }
 
 void PaperRoll::line(std::string_view utf8) {

@@ -12,10 +12,12 @@ class PaperRoll {
 public:
     static constexpr std::size_t kWidth = 40;
 
-    explicit PaperRoll(std::ostream* out = nullptr) : out_(out) {}
+    // `mazovia`: the printer's texts arrive in Mazovia; otherwise in Windows-1250 unconverted.
+    explicit PaperRoll(std::ostream* out = nullptr, bool mazovia = true)
+        : out_(out), mazovia_(mazovia) {}
 
-    // Printer bytes (Mazovia) to UTF-8 for people.
-    static std::string fromPrinter(std::string_view mazovia);
+    // Printer bytes to UTF-8 for people.
+    std::string fromPrinter(std::string_view bytes) const;
 
     void line(std::string_view utf8);
     void centered(std::string_view utf8);
@@ -30,6 +32,7 @@ private:
     void emit(const std::string& line);
 
     std::ostream* out_;
+    bool mazovia_;
     mutable std::mutex mutex_;
     std::string printed_;
 };

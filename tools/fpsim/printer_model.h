@@ -48,6 +48,7 @@ struct PrinterModel {
     std::size_t rateCount;
     std::span<const CommandRow> commands;
     NativeErrors errors;
+    bool mazoviaTexts = true;  // texts travel in Mazovia; false: in the system code page as sent
 };
 
 const PrinterModel& druvexPl10();

@@ -11,18 +11,18 @@ std::string letter(std::size_t rate) {
     return std::string(1, static_cast<char>('A' + rate));
 }
 
-std::vector<std::string> printerLines(const std::string& text) {
+std::vector<std::string> printerLines(const PaperRoll& roll, const std::string& text) {
     std::vector<std::string> lines;
     std::string line;
     for (char c : text) {
         if (c == '\r') {
-            lines.push_back(PaperRoll::fromPrinter(line));
+            lines.push_back(roll.fromPrinter(line));
             line.clear();
         } else {
             line += c;
         }
     }
-    if (!line.empty()) lines.push_back(PaperRoll::fromPrinter(line));
+    if (!line.empty()) lines.push_back(roll.fromPrinter(line));
     return lines;
 }
 
@@ -43,7 +43,7 @@ std::string rollDate(const DateTime& dt) {
 }
 
 void Printouts::header(const DateTime& now) {
-    for (const auto& line : printerLines(state_.header))
+    for (const auto& line : printerLines(roll_, state_.header))
         roll_.centered(line);
     char time[16];
     std::snprintf(time, sizeof time, "%02d:%02d", now.hour, now.minute);
@@ -58,7 +58,7 @@ void Printouts::title(const std::string& text) {
 
 void Printouts::trailer() {
     if (state_.fiscal)
-        roll_.columns("NR UNIKATOWY", PaperRoll::fromPrinter(state_.uniqueNumber));
+        roll_.columns("NR UNIKATOWY", roll_.fromPrinter(state_.uniqueNumber));
     else
         roll_.centered("*** NIEFISKALNY ***");
     roll_.cut();
@@ -76,15 +76,15 @@ void Printouts::perRate(const std::vector<Currency>& gross, bool skipEmpty) {
 
 void Printouts::receiptHeader(const DateTime& now, const std::string& extraLines) {
     header(now);
-    for (const auto& line : printerLines(extraLines))
+    for (const auto& line : printerLines(roll_, extraLines))
         roll_.line(line);
     title(state_.fiscal ? "PARAGON FISKALNY" : "NIEFISKALNY");
 }
 
 void Printouts::receiptLine(const ReceiptLine& line) {
     if (line.isVoid) roll_.line("STORNO");
-    roll_.line(PaperRoll::fromPrinter(line.name));
-    auto unit = PaperRoll::fromPrinter(line.unit);
+    roll_.line(roll_.fromPrinter(line.name));
+    auto unit = roll_.fromPrinter(line.unit);
     roll_.columns("  " + line.quantity.toText(',') + (unit.empty() ? "" : " " + unit) + " x " +
                       rollAmount(line.price),
                   (line.isVoid ? "-" : "") + rollAmount(line.value) + " " + letter(line.rate));
@@ -104,12 +104,12 @@ void Printouts::receiptClosed(const ReceiptClose& close, const DateTime& now) {
     roll_.columns("GOTÓWKA", rollAmount(close.paid));
     if (close.paid > close.total) roll_.columns("RESZTA", rollAmount(close.paid - close.total));
     roll_.rule();
-    for (const auto& line : printerLines(close.footer))
+    for (const auto& line : printerLines(roll_, close.footer))
         roll_.line(line);
     char number[48];
     std::snprintf(number, sizeof number, "#%d  %02d:%02d", state_.receiptNumber, now.hour,
                   now.minute);
-    roll_.columns("KASJER " + PaperRoll::fromPrinter(close.cashier), number);
+    roll_.columns("KASJER " + roll_.fromPrinter(close.cashier), number);
     trailer();
 }
 
@@ -155,8 +155,8 @@ void Printouts::shiftReport(const DateTime& now, const std::string& shift,
                             const std::string& cashier) {
     header(now);
     title("RAPORT ZMIANOWY");
-    roll_.columns("ZMIANA", PaperRoll::fromPrinter(shift));
-    roll_.columns("KASJER", PaperRoll::fromPrinter(cashier));
+    roll_.columns("ZMIANA", roll_.fromPrinter(shift));
+    roll_.columns("KASJER", roll_.fromPrinter(cashier));
     perRate(state_.shiftTotals, false);
     roll_.columns("SUMA PLN", rollAmount(Receipt::sum(state_.shiftTotals)));
     roll_.columns("LICZBA PARAGONÓW", std::to_string(state_.shiftReceipts));

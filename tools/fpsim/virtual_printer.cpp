@@ -5,7 +5,7 @@
 namespace tarq::fpsim {
 
 VirtualPrinter::VirtualPrinter(VirtualPrinterOptions options)
-    : roll_(options.roll),
+    : roll_(options.roll, options.model->mazoviaTexts),
       log_(options.log),
       printer_(*options.model, roll_, std::move(options.clock)),
       session_(printer_, faults_, log_, [this](std::chrono::milliseconds d) { pause(d); }) {}
