@@ -14,56 +14,57 @@
 #include "driverlib/link/comm_trace.h"
 #include "driverlib/link/config_string.h"
 #include "driverlib/link/hub_client.h"
+#include "driverlib/link/printer_channel.h"
 #include "serial/lumo_comm_device.h"
 
 namespace tarq {
 
-class TCommunication {
+class TCommunication final : public TPrinterChannel {
 public:
     TCommunication();
-    ~TCommunication();
+    ~TCommunication() override;
     TCommunication(const TCommunication&) = delete;
     TCommunication& operator=(const TCommunication&) = delete;
 
     // The most recently created channel still alive, or nullptr.
     static TCommunication* Current();
 
-    bool IsOpen() const;
-    void SetOpen(bool open);
+    bool IsOpen() const override;
+    void SetOpen(bool open) override;
     // Opens a serial/parallel port name or the hub word "TarqCommHub", closing what was open.
     // False when it cannot be opened; raises EHubError only when a newly started hub fails.
-    bool Open(const std::string& portName);
+    bool Open(const std::string& portName) override;
     bool OpenCurrent();
-    bool Close();
-    bool Reset();
+    bool Close() override;
+    bool Reset() override;
     // Parses the configuration string; always true.
-    bool Setup(const std::string& config);
+    bool Setup(const std::string& config) override;
     bool SetupDialog();
 
     // Empty bytes: true, nothing sent.
-    bool Write(std::string_view bytes);
+    bool Write(std::string_view bytes) override;
     // With a terminator: the bytes up to and including its first character's first occurrence
     // (the terminator is one byte on the wire protocol); without: exactly `count` bytes.
-    bool Read(std::string& out, int count, const std::string& terminator);
-    bool PurgeInput();
+    bool Read(std::string& out, int count, const std::string& terminator) override;
+    bool PurgeInput() override;
     int InputQueueLength();
 
-    std::string GetPortName() const { return portName_; }
-    void SetPortName(const std::string& name);
-    int GetTimeout() const;
-    void SetReadTimeout(int ms);
-    void SetWriteTimeout(int ms);
+    std::string GetPortName() const override { return portName_; }
+    void SetPortName(const std::string& name) override;
+    int GetTimeout() const override;
+    void SetReadTimeout(int ms) override;
+    void SetWriteTimeout(int ms) override;
 
     // Outcome of the last Read or Write: csOk, csTimeout when no reply came in time, or the
     // device's status after a line failure (csSystemError for a failing hub).
-    TLumoCommStatus LastStatus() const { return status_; }
+    TLumoCommStatus LastStatus() const override { return status_; }
     // "", "User break...", "Timeout...", "System error...", "Device error..." by LastStatus().
     std::string LastTransferError() const;
 
-    bool TraceEnabled() const { return trace_.Enabled(); }
-    void SetTraceEnabled(bool on) { trace_.SetEnabled(on); }
-    std::string TraceFolder() const { return trace_.Folder(); }
-    void SetTraceFolder(const std::string& folder) { trace_.SetFolder(folder); }
+    bool TraceEnabled() const override { return trace_.Enabled(); }
+    void SetTraceEnabled(bool on) override { trace_.SetEnabled(on); }
+    std::string TraceFolder() const override { return trace_.Folder(); }
+    void SetTraceFolder(const std::string& folder) override { trace_.SetFolder(folder); }
 
     bool HubMode() const { return hubMode_; }
     const HubSettings& Hub() const { return hubSettings_; }

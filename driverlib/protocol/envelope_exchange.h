@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "driverlib/protocol/printer_channel.h"
+#include "driverlib/link/printer_channel.h"
 
 namespace tarq {
 

@@ -181,7 +181,7 @@ void TTarqFiscalPrinterDM::SetTimeout(int ms) {
 }
 
 void TTarqFiscalPrinterDM::SetTransferError() {
-    FLastError = FChannel->LastStatus() == ChannelStatus::Timeout ? ofpeCommunicationTimeout
+    FLastError = FChannel->LastStatus() == csTimeout ? ofpeCommunicationTimeout
                                                                   : ofpeCommunicationError;
 }
 

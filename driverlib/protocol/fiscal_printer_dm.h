@@ -10,7 +10,7 @@
 
 #include "driverlib/protocol/fp_object_types.h"
 #include "driverlib/protocol/fp_types.h"
-#include "driverlib/protocol/printer_channel.h"
+#include "driverlib/link/printer_channel.h"
 #include "platform/clock.h"
 #include "platform/currency.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "driverlib/protocol/communication_channel.h"
+#include "driverlib/link/communication.h"
 #include "tests/protocol/fake_printer_channel.h"
 #include "tools/fpsim/transports.h"
 #include "tools/fpsim/virtual_printer.h"
@@ -28,7 +28,7 @@ public:
             pty_ = std::make_unique<fpsim::PseudoTerminal>();
             printer.attach(pty_->printerFd());
             ::setenv("TARQ_PORTS", (kPort + "=" + pty_->portPath()).c_str(), 1);
-            auto serial = std::make_unique<TCommunicationChannel>();
+            auto serial = std::make_unique<TCommunication>();
             serial->Setup("Speed=115200;DataBits=8;StopBits=1;Parity=N;Timeout=2000");
             serial->SetPortName(kPort);
             channel_ = std::move(serial);

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "driverlib/link/printer_channel.h"
 #include "driverlib/protocol/frame_codec.h"
-#include "driverlib/protocol/printer_channel.h"
 
 namespace tarq::test {
 
@@ -19,7 +19,7 @@ public:
     std::string input;
     bool open = true;
     bool failWrites = false;
-    ChannelStatus status = ChannelStatus::Ok;
+    TLumoCommStatus status = csOk;
     int reads = 0;
 
     void Answer(std::string_view bytes) { input += bytes; }
@@ -42,7 +42,7 @@ public:
     bool Write(std::string_view bytes) override {
         if (!open) return false;
         if (failWrites) {
-            status = ChannelStatus::DeviceError;
+            status = csDeviceError;
             return false;
         }
         writes.emplace_back(bytes);
@@ -58,17 +58,17 @@ public:
                                                                    : std::string::npos)
                 : input.find(terminator[0]);
         if (end == std::string::npos) {
-            status = ChannelStatus::Timeout;
+            status = csTimeout;
             return false;
         }
         const std::size_t take = terminator.empty() ? end : end + 1;
         out = input.substr(0, take);
         input.erase(0, take);
-        status = ChannelStatus::Ok;
+        status = csOk;
         return true;
     }
     bool PurgeInput() override { return true; }
-    ChannelStatus LastStatus() const override { return status; }
+    TLumoCommStatus LastStatus() const override { return status; }
     std::string GetPortName() const override { return port_; }
     void SetPortName(const std::string& name) override { port_ = name; }
     int GetTimeout() const override { return timeout_; }

@@ -1,13 +1,13 @@
-#include "driverlib/protocol/printer_channel.h"
+#include "driverlib/link/printer_channel.h"
 
-#include "driverlib/protocol/communication_channel.h"
+#include "driverlib/link/communication.h"
 
 namespace tarq {
 
 namespace {
 
 std::unique_ptr<TPrinterChannel> MakeCommunication() {
-    return std::make_unique<TCommunicationChannel>();
+    return std::make_unique<TCommunication>();
 }
 
 ChannelFactory& CurrentFactory() {

@@ -1,14 +1,13 @@
 #pragma once
 // The one seam between a driver and the line to its printer: the channel operations a driver
-// uses, named as the channel names them. The real channel adapts to it; tests plug in a peer.
+// uses. TCommunication is the real line; tests plug in a peer.
 #include <memory>
 #include <string>
 #include <string_view>
 
-namespace tarq {
+#include "serial/lumo_comm_types.h"
 
-// Device status values a channel reports after a failed transfer.
-enum class ChannelStatus { Ok = 0, Cancelled = 1, Timeout = 2, SystemError = 3, DeviceError = 4 };
+namespace tarq {
 
 class TPrinterChannel {
 public:
@@ -28,7 +27,7 @@ public:
     virtual bool Read(std::string& out, int count, const std::string& terminator) = 0;
     virtual bool PurgeInput() = 0;
     // Status of the last transfer, to tell a time-out from other failures.
-    virtual ChannelStatus LastStatus() const = 0;
+    virtual TLumoCommStatus LastStatus() const = 0;
 
     virtual std::string GetPortName() const = 0;
     virtual void SetPortName(const std::string& name) = 0;
