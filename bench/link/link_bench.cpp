@@ -74,6 +74,7 @@ void compare(benchmark::State& state, Exchange&& linkRoundTrip) {
 }
 
 void Channel(benchmark::State& state) {
+    tarq::test::pinHostToFirstCores();  // before the channel's device creates its worker
     tarq::test::PtyPair printer;
     tarq::test::PtyEcho echo(printer);
     setenv("TARQ_PORTS", ("COM1=" + printer.slavePath()).c_str(), 1);
@@ -85,6 +86,7 @@ void Channel(benchmark::State& state) {
 BENCHMARK(Channel)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 void Hub(benchmark::State& state) {
+    tarq::test::pinHostToFirstCores();
     const auto runtime =
         std::filesystem::temp_directory_path() / ("tarq-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(runtime);

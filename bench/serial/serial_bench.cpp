@@ -2,7 +2,8 @@
 //  - IdleWaitCpu: the CPU the caller and the worker burn while a read waits 1 s for bytes that
 //    never come, as a share of the wall time (cpu_share; target under 1 %);
 //  - RoundTrip64: a 64-byte write and its echo read back, through the device and through
-//    blocking read/write on a second line (ratio = device / plain; target within 1.10).
+//    blocking read/write on a second line (ratio = device / plain; target within 1.10). The echo
+//    stands for the printer on a core of its own, the host and its worker on the others.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -50,6 +51,7 @@ void IdleWaitCpu(benchmark::State& state) {
 BENCHMARK(IdleWaitCpu)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void RoundTrip64(benchmark::State& state) {
+    tarq::test::pinHostToFirstCores();  // before the device creates its worker
     tarq::test::PtyPair deviceLine, plainLine;
     setenv("TARQ_PORTS", ("COM1=" + deviceLine.slavePath()).c_str(), 1);
     tarq::TLumoCommDevice device;

@@ -1,6 +1,11 @@
 #pragma once
 // The far end of a line that sends back whatever arrives: the peer of round-trip measurements.
+// It stands for a device outside the host, so on a machine with several cores it runs on a core
+// of its own (the last); hosts measured against it pin themselves to the others with
+// pinHostToFirstCores(), so that both the host and its baseline pay the same cross-core wake-ups.
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +15,22 @@
 #include "tests/support/pty_pair.h"
 
 namespace tarq::test {
+
+inline int cpuCount() {
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
+// Pins the calling thread, and the threads it creates from now on, away from the echo's core.
+inline void pinHostToFirstCores() {
+    const int cpus = cpuCount();
+    if (cpus < 2) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int i = 0; i < cpus - 1; ++i)
+        CPU_SET(i, &set);
+    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
 
 class PtyEcho {
 public:
@@ -23,6 +44,12 @@ public:
 
 private:
     void run() {
+        if (const int cpus = cpuCount(); cpus > 1) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(cpus - 1, &set);
+            pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+        }
         char buf[256];
         while (!stop_) {
             pollfd pfd{line_.masterFd(), POLLIN, 0};
