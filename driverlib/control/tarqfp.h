@@ -31,7 +31,8 @@ typedef enum tarqfp_vartype {
     TARQFP_DATE,     /* value.date: days since 1899-12-30 */
     TARQFP_STRING,   /* value.string: UTF-8, owned by the variant */
     TARQFP_OBJECT,   /* value.object: a reference owned by the variant */
-    TARQFP_RECORD    /* value.string: "Field=value;Field=value", owned by the variant */
+    TARQFP_RECORD    /* value.string: "Field=value;Field=value", owned by the variant; in a value,
+                        a backslash escapes the next character ("Name=A\\;B" is the text A;B) */
 } tarqfp_vartype;
 
 typedef struct tarqfp_variant {
@@ -56,6 +57,8 @@ TARQFP_API tarqfp_variant tarqfp_double(double value);
 /* A decimal text ("12.50"); an empty variant when the text is no amount. */
 TARQFP_API tarqfp_variant tarqfp_currency_text(const char* text);
 TARQFP_API tarqfp_variant tarqfp_string(const char* utf8);
+/* A record from its text form (see TARQFP_RECORD). */
+TARQFP_API tarqfp_variant tarqfp_record(const char* text);
 TARQFP_API tarqfp_variant tarqfp_object_ref(tarqfp_object* object);
 TARQFP_API void tarqfp_variant_clear(tarqfp_variant* variant);
 

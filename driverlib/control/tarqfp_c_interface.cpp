@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driverlib/control/control_class.h"
+#include "driverlib/control/record_text.h"
 #include "driverlib/control/tarqfp.h"
 #include "platform/automation/error_info.h"
 #include "platform/automation/member_table.h"
@@ -30,29 +31,6 @@ char* copyText(const std::string& text) {
     return copy;
 }
 
-std::string recordText(const Record& record) {
-    std::string text;
-    for (const auto& [name, value] : record.fields) {
-        if (!text.empty()) text += ';';
-        text += name + "=" + value.toString();
-    }
-    return text;
-}
-
-Record recordFromText(const char* text) {
-    Record record;
-    std::string rest = text ? text : "";
-    while (!rest.empty()) {
-        const std::size_t end = rest.find(';');
-        const std::string pair = rest.substr(0, end);
-        const std::size_t eq = pair.find('=');
-        if (eq != std::string::npos)
-            record.fields.emplace_back(pair.substr(0, eq), Variant(pair.substr(eq + 1)));
-        rest = end == std::string::npos ? std::string() : rest.substr(end + 1);
-    }
-    return record;
-}
-
 Variant fromC(const tarqfp_variant& v) {
     switch (v.type) {
         case TARQFP_EMPTY:
@@ -74,7 +52,7 @@ Variant fromC(const tarqfp_variant& v) {
         case TARQFP_OBJECT:
             return Variant(Ref<Dispatchable>(objectOf(v.value.object)));
         case TARQFP_RECORD:
-            return Variant(recordFromText(v.value.string));
+            return Variant(recordFromText(v.value.string ? v.value.string : ""));
     }
     throw AutomationError(DISP_E_BADVARTYPE, "Unknown variant type.");
 }
@@ -119,7 +97,7 @@ tarqfp_variant toC(const Variant& v) {
             break;
         case VarType::Record:
             c.type = TARQFP_RECORD;
-            c.value.string = copyText(recordText(v.toRecord()));
+            c.value.string = copyText(recordToText(v.toRecord()));
             break;
     }
     return c;
@@ -195,6 +173,15 @@ tarqfp_variant tarqfp_string(const char* utf8) {
     } catch (...) {
         return tarqfp_variant{};
     }
+}
+tarqfp_variant tarqfp_record(const char* text) {
+    tarqfp_variant v{};
+    try {
+        v.value.string = copyText(text ? text : "");
+        v.type = TARQFP_RECORD;
+    } catch (...) {
+    }
+    return v;
 }
 tarqfp_variant tarqfp_object_ref(tarqfp_object* object) {
     tarqfp_variant v{};
