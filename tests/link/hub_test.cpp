@@ -209,5 +209,43 @@ TEST_F(HubTest, AChannelBoundToASerialPortRelaysBothWays) {
     EXPECT_FALSE(TTarqCommHub::GetRunning().Connect(3, "x", false, "y"));
 }
 
+TEST_F(HubTest, APortThatTakesNoBytesHoldsUpNoOtherChannel) {
+    test::PtyPair printer;  // its far end reads nothing until the end
+    ::setenv("TARQ_PORTS", ("COM6=" + printer.slavePath()).c_str(), 1);
+    startDaemon({"--bind", "3=PortName=COM6;Speed=19200"});
+    const TTarqCommHub hub = TTarqCommHub::GetRunning();
+    const auto toPort = hub.Connect(3, "x", true, "Filler");
+    ASSERT_TRUE(toPort);
+
+    // Far more than the line buffers: the hub keeps the rest, up to its limit, then refuses.
+    std::string accepted;
+    bool refused = false;
+    for (int i = 0; i < 8 && !refused; ++i) {
+        std::string chunk(256 * 1024, static_cast<char>('a' + i));
+        chunk.back() = '\n';
+        if (toPort->WriteString(chunk))
+            accepted += chunk;
+        else
+            refused = true;
+    }
+    EXPECT_TRUE(refused);
+
+    // Meanwhile another channel's exchange goes through at once.
+    const auto start = Clock::now();
+    const auto master = hub.Connect(8, "y", true, "Master");
+    const auto slave = hub.Connect(8, "y", false, "Slave");
+    ASSERT_TRUE(master && slave);
+    ASSERT_TRUE(master->WriteString("ping"));
+    std::string text;
+    ASSERT_TRUE(slave->ReadText(text, -1));
+    EXPECT_EQ(text, "ping");
+    EXPECT_LT(Clock::now() - start, 3s);
+
+    // Once the far end reads, every accepted byte arrives, in order.
+    const std::string received = printer.receive(accepted.size(), 10s);
+    EXPECT_EQ(received.size(), accepted.size());
+    EXPECT_TRUE(received == accepted);
+}
+
 }  // namespace
 }  // namespace tarq

@@ -28,6 +28,12 @@ struct HubServer::Session {
 struct HubServer::Port {
     int channel;
     TLumoCommDevice device;
+    // Bytes the port has not taken yet, in order, from `sent` on; what went is cut off in
+    // large pieces, so a line taking a few bytes at a time costs no copy of the whole queue.
+    std::string out;
+    std::size_t sent = 0;
+    bool full = false;  // a write was refused and the daemon said so
+    std::size_t waiting() const { return out.size() - sent; }
 };
 
 namespace {
@@ -100,8 +106,9 @@ HubServer::HubServer(ServerOptions options) : options_(std::move(options)) {
                       << e.detail() << ")\n";
             continue;
         }
+        Port& p = *port;
         state_.bindPort(channel, configValue(config, "PortName").value_or(d.PortName()),
-                        [&d](std::string_view bytes) { return d.Write(std::string(bytes)); });
+                        [this, &p](std::string_view bytes) { return queueForPort(p, bytes); });
         ports_.push_back(std::move(port));
     }
 }
@@ -140,7 +147,8 @@ void HubServer::run() {
             fds.push_back({fd, static_cast<short>(POLLIN | (s->out.empty() ? 0 : POLLOUT)), 0});
         const std::size_t firstPort = fds.size();
         for (const auto& p : ports_)
-            fds.push_back({p->device.Handle(), POLLIN, 0});
+            fds.push_back(
+                {p->device.Handle(), static_cast<short>(POLLIN | (p->waiting() ? POLLOUT : 0)), 0});
 
         const int ready = ::poll(fds.data(), fds.size(), pollTimeoutMs());
         if (ready < 0 && errno != EINTR) throw systemError("poll");
@@ -158,7 +166,9 @@ void HubServer::run() {
             if (!fds[i].revents) continue;
             for (auto& p : ports_)
                 if (p->device.Handle() == fds[i].fd) {
-                    readPort(*p);
+                    if (fds[i].revents & POLLOUT) flushPort(*p);
+                    if (p->device.Active() && (fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                        readPort(*p);
                     break;
                 }
         }
@@ -315,10 +325,46 @@ void HubServer::readPort(Port& p) {
     state_.fromPort(p.channel, bytes);
 }
 
+bool HubServer::queueForPort(Port& p, std::string_view bytes) {
+    if (p.waiting() + bytes.size() > kPortQueueLimit) {
+        if (!p.full)
+            std::cerr << "tarqcommhub: channel " << p.channel << ": port " << p.device.PortName()
+                      << " is not taking bytes (" << p.waiting()
+                      << " waiting); writes refused until it drains\n";
+        p.full = true;
+        return false;
+    }
+    // Written when poll() finds the port writable: dropping a failed port here would unbind it
+    // from inside the channel's own call.
+    p.out.append(bytes);
+    return true;
+}
+
+void HubServer::flushPort(Port& p) {
+    while (p.waiting() > 0) {
+        const ssize_t n = ::write(p.device.Handle(), p.out.data() + p.sent, p.waiting());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;  // POLLOUT tells us when
+        if (n <= 0) {
+            dropPort(p, n < 0 ? std::string("write failed: ") + std::strerror(errno)
+                              : std::string("write took nothing"));
+            return;
+        }
+        p.sent += static_cast<std::size_t>(n);
+    }
+    if (p.sent >= p.out.size() / 2) {
+        p.out.erase(0, p.sent);
+        p.sent = 0;
+    }
+    if (p.out.empty()) p.full = false;
+}
+
 void HubServer::dropPort(Port& p, const std::string& why) {
     std::cerr << "tarqcommhub: channel " << p.channel << ": port " << p.device.PortName() << ": "
               << why << "; unbound\n";
     state_.unbindPort(p.channel);
+    p.out.clear();
+    p.sent = 0;
     p.device.SetActive(false);
 }
 

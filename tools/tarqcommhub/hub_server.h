@@ -1,11 +1,14 @@
 #pragma once
 // The hub daemon's service loop: one poll() over the listening socket, the client connections
 // and the bound serial ports. Clients must be of the daemon's own user; the socket has mode 0600.
+// Nothing in the loop blocks: bytes for a port that is flow-stopped or slow wait in its queue, so
+// one stalled line never holds up the other channels.
 #include <chrono>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +33,9 @@ struct ServerOptions {
 
 class HubServer {
 public:
+    // The most bytes waiting for one port; writes past it are refused until the port drains.
+    static constexpr std::size_t kPortQueueLimit = 1u << 20;
+
     // Binds the socket and opens the ports; EAlreadyRunning or std::runtime_error on failure.
     explicit HubServer(ServerOptions options);
     ~HubServer();
@@ -54,6 +60,10 @@ private:
     std::optional<std::string> handle(Session& s, const std::string& request);
     void answerWaits();
     void readPort(Port& p);
+    // Queues bytes for the port; false when they would pass kPortQueueLimit.
+    bool queueForPort(Port& p, std::string_view bytes);
+    // Writes what the port takes now; the rest waits for POLLOUT.
+    void flushPort(Port& p);
     void dropPort(Port& p, const std::string& why);
     int pollTimeoutMs() const;
 
