@@ -23,6 +23,20 @@ bool isHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
+// The first unit that opens with `start` and is closed by `stop` after it: its begin and its end
+// (one past `stop`); nothing while either marker is missing.
+struct Span {
+    std::size_t begin, end;
+};
+std::optional<Span> findSpan(std::string_view bytes, std::string_view start,
+                             std::string_view stop) {
+    const auto begin = bytes.find(start);
+    if (begin == std::string_view::npos) return std::nullopt;
+    const auto close = bytes.find(stop, begin + start.size());
+    if (close == std::string_view::npos) return std::nullopt;
+    return Span{begin, close + stop.size()};
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -62,11 +76,10 @@ bool hasValidCheckCode(std::string_view payloadWithCode) {
 std::optional<FoundFrame> findFrame(std::string_view bytes) {
     constexpr std::string_view kStart{"\x1bP", 2};
     constexpr std::string_view kEnd{"\x1b\\", 2};
-    auto begin = bytes.find(kStart);
-    if (begin == std::string_view::npos) return std::nullopt;
-    auto stop = bytes.find(kEnd, begin + 2);
-    if (stop == std::string_view::npos) return std::nullopt;
-    return FoundFrame{begin, stop + 2, bytes.substr(begin + 2, stop - begin - 2)};
+    const auto span = findSpan(bytes, kStart, kEnd);
+    if (!span) return std::nullopt;
+    return FoundFrame{span->begin, span->end,
+                      bytes.substr(span->begin + 2, span->end - span->begin - 4)};
 }
 
 std::string envelopeSum(std::string_view bytes) {
@@ -99,14 +112,12 @@ std::string nakEnvelope() {
 }
 
 std::optional<Envelope> findEnvelope(std::string_view bytes) {
-    auto begin = bytes.find(SOH);
-    if (begin == std::string_view::npos) return std::nullopt;
-    auto eot = bytes.find(EOT, begin);
-    if (eot == std::string_view::npos) return std::nullopt;
+    const auto span = findSpan(bytes, std::string_view(&SOH, 1), std::string_view(&EOT, 1));
+    if (!span) return std::nullopt;
     Envelope env;
-    env.begin = begin;
-    env.end = eot + 1;
-    auto whole = bytes.substr(begin, env.end - begin);
+    env.begin = span->begin;
+    env.end = span->end;
+    auto whole = bytes.substr(env.begin, env.end - env.begin);
     if (whole.size() < kEnvelopeOverhead) return env;  // too short: sumOk stays false
     env.receivedSum = std::string(whole.substr(whole.size() - 5, 4));
     env.computedSum = envelopeSum(whole.substr(1, whole.size() - 6));
@@ -126,14 +137,12 @@ std::string buildTaxiFrame(std::string_view payload, bool withCr) {
 }
 
 std::optional<TaxiFrame> findTaxiFrame(std::string_view bytes) {
-    auto begin = bytes.find(STX);
-    if (begin == std::string_view::npos) return std::nullopt;
-    auto etx = bytes.find(ETX, begin);
-    if (etx == std::string_view::npos) return std::nullopt;
+    const auto span = findSpan(bytes, std::string_view(&STX, 1), std::string_view(&ETX, 1));
+    if (!span) return std::nullopt;
     TaxiFrame frame;
-    frame.begin = begin;
-    frame.end = etx + 1;
-    auto inner = bytes.substr(begin, etx - begin);  // STX ... check digits
+    frame.begin = span->begin;
+    frame.end = span->end;
+    auto inner = bytes.substr(frame.begin, frame.end - 1 - frame.begin);  // STX ... check digits
     if (inner.size() < 3) return frame;
     auto covered = inner.substr(0, inner.size() - 2);
     frame.checkOk = equalsIgnoringCase(inner.substr(inner.size() - 2), hex(xorOf(covered, 0), 2));
