@@ -7,7 +7,7 @@
 #include "driverlib/drivers/customer_display.h"
 #include "driverlib/drivers/druvex_pl_errors.h"
 #include "driverlib/protocol/envelope_exchange.h"
-#include "driverlib/protocol/frame_codec.h"
+#include "comm/frame_codec.h"
 #include "driverlib/protocol/text_functions.h"
 #include "driverlib/protocol/wire_format.h"
 

@@ -1,8 +1,9 @@
 #pragma once
-// TCommunication: the control library's single path to the printer, over a serial port (one
-// TLumoCommDevice) or a channel of the hub daemon. Settings come from the configuration string
-// (see config_string.h); replies are read into an input buffer that keeps what a read did not
-// take for the next one. Reads sleep in the kernel until bytes come or the time-out passes.
+// TCommunication: the control library's single path to the printer, over a byte link (a serial
+// port or a channel of the hub daemon, chosen by the port name). Settings come from the
+// configuration string (see config_string.h); replies are read into an input buffer that keeps
+// what a read did not take for the next one. Reads sleep in the kernel until bytes come or the
+// time-out passes.
 //
 // Ownership: the driver that uses the channel owns it (std::unique_ptr<TCommunication>); the most
 // recently created channel is the process's current one (Current()). Single-threaded, like the
@@ -11,11 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "comm/hub_link.h"
+#include "comm/serial_link.h"
 #include "driverlib/link/comm_trace.h"
-#include "driverlib/link/config_string.h"
-#include "driverlib/link/hub_client.h"
 #include "driverlib/link/printer_channel.h"
-#include "serial/lumo_comm_device.h"
 
 namespace tarq {
 
@@ -43,8 +43,8 @@ public:
 
     // Empty bytes: true, nothing sent.
     bool Write(std::string_view bytes) override;
-    // With a terminator: the bytes up to and including its first character's first occurrence
-    // (the terminator is one byte on the wire protocol); without: exactly `count` bytes.
+    // With a terminator: the bytes up to and including its first whole occurrence; without:
+    // exactly `count` bytes.
     bool Read(std::string& out, int count, const std::string& terminator) override;
     bool PurgeInput() override;
     int InputQueueLength();
@@ -66,18 +66,14 @@ public:
     std::string TraceFolder() const override { return trace_.Folder(); }
     void SetTraceFolder(const std::string& folder) override { trace_.SetFolder(folder); }
 
-    bool HubMode() const { return hubMode_; }
-    const HubSettings& Hub() const { return hubSettings_; }
-    TLumoCommDevice& COMPort() { return device_; }
+    bool HubMode() const { return link_ == &hub_; }
+    const HubSettings& Hub() const { return hub_.Settings(); }
+    TLumoCommDevice& COMPort() { return serial_.Device(); }
     const std::string& InputBuffer() const { return buffer_; }
 
 private:
-    bool openHub();
-    void dropHub();
-    bool closeHub();
-    // Runs a hub call; when it fails, once more on a fresh connection (which may raise).
-    template <typename F>
-    auto hubCall(F&& call) -> decltype(call());
+    // The link a port name selects: the hub for the hub word, else the serial port.
+    TByteLink& linkFor(const std::string& portName);
     void fetchInput();
     bool takeFromBuffer(std::string& out, int count, const std::string& terminator);
     // Sleeps until input may be there; false when the line has gone.
@@ -88,16 +84,10 @@ private:
     void traceOutcome(const std::string& firstLine, bool ok, std::uint32_t start,
                       const std::string& okDetail = {}) const;
 
-    TLumoCommDevice device_;
+    TSerialLink serial_;
+    THubLink hub_;
+    TByteLink* link_ = &serial_;
     std::string portName_;
-    // A port name the device refused since it last took one: OpenCurrent opens (and fails on)
-    // it instead of the device's previous port.
-    std::optional<std::string> refusedName_;
-    bool hubMode_ = false;
-    HubSettings hubSettings_{10000, 1, "Channel 1", "SerwisDF", true};
-    std::optional<TTarqCommHub> hub_;
-    std::optional<TTarqCommLink> link_;
-    HubSettings connected_;
     TCommTrace trace_;
     std::string buffer_;
     TLumoCommStatus status_ = csOk;

@@ -1,6 +1,6 @@
 #include "driverlib/protocol/envelope_exchange.h"
 
-#include "driverlib/protocol/frame_codec.h"
+#include "comm/frame_codec.h"
 
 namespace tarq {
 

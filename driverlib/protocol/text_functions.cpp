@@ -1,7 +1,7 @@
 #include "driverlib/protocol/text_functions.h"
 
 #include "platform/locale_settings.h"
-#include "platform/printer_codepage.h"
+#include "comm/printer_codepage.h"
 
 namespace tarq {
 

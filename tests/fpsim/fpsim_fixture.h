@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driverlib/protocol/frame_codec.h"
+#include "comm/frame_codec.h"
 #include "tools/fpsim/virtual_printer.h"
 
 namespace tarq::fpsim::testing {

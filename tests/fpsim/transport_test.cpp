@@ -81,8 +81,11 @@ TEST(Transport, RunnerOnAClosedDescriptorDoesNotSpin) {
     PortRunner runner(
         gone, [](std::string_view) { return std::string(); }, 0);
     const auto cpuBefore = processCpuTime();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_LT(processCpuTime() - cpuBefore, std::chrono::milliseconds(150));
+    const auto wallBefore = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // A spinning thread burns about as much CPU as the time passes; a sleeping one next to none.
+    // Half the elapsed time stays clear of scheduling noise on a loaded machine.
+    EXPECT_LT(processCpuTime() - cpuBefore, (std::chrono::steady_clock::now() - wallBefore) / 2);
 }
 
 }  // namespace

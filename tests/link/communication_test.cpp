@@ -70,6 +70,15 @@ TEST_F(ChannelTest, BufferedReadsKeepTheRestForTheNextRead) {
     EXPECT_EQ(reply, "ilok\x03");
 }
 
+TEST_F(ChannelTest, AReadEndsAfterTheWholeTerminator) {
+    // A command frame's reply ends with ESC "\"; an ESC inside the reply does not end it.
+    printer_.send("\x1bP1\x1b#X\x1b\\next");
+    std::string reply;
+    ASSERT_TRUE(channel_.Read(reply, 0, "\x1b\\"));
+    EXPECT_EQ(reply, "\x1bP1\x1b#X\x1b\\");
+    EXPECT_EQ(channel_.InputBuffer(), "next");
+}
+
 TEST_F(ChannelTest, SilenceEndsTheReadWithATimeout) {
     printer_.send("partial");
     std::string reply = "kept";

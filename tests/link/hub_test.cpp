@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "driverlib/link/communication.h"
-#include "driverlib/link/hub_client.h"
+#include "comm/hub_client.h"
 #include "tests/support/pty_pair.h"
 
 namespace tarq {

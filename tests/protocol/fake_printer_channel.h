@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "driverlib/link/printer_channel.h"
-#include "driverlib/protocol/frame_codec.h"
+#include "comm/frame_codec.h"
 
 namespace tarq::test {
 
@@ -52,16 +52,18 @@ public:
     bool Read(std::string& out, int count, const std::string& terminator) override {
         ++reads;
         out.clear();
-        const std::size_t end =
-            terminator.empty()
-                ? (input.size() >= static_cast<std::size_t>(count) ? static_cast<std::size_t>(count)
-                                                                   : std::string::npos)
-                : input.find(terminator[0]);
-        if (end == std::string::npos) {
+        // As the channel reads: through the terminator's first whole occurrence, or `count` bytes.
+        std::size_t take = std::string::npos;
+        if (!terminator.empty()) {
+            if (const auto at = input.find(terminator); at != std::string::npos)
+                take = at + terminator.size();
+        } else if (input.size() >= static_cast<std::size_t>(count)) {
+            take = static_cast<std::size_t>(count);
+        }
+        if (take == std::string::npos) {
             status = csTimeout;
             return false;
         }
-        const std::size_t take = terminator.empty() ? end : end + 1;
         out = input.substr(0, take);
         input.erase(0, take);
         status = csOk;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "driverlib/protocol/frame_codec.h"
+#include "comm/frame_codec.h"
 
 namespace tarq::fpsim {
 namespace {

@@ -1,6 +1,6 @@
 #include "tools/fpsim/frame_log.h"
 
-#include "driverlib/link/control_chars.h"
+#include "comm/control_chars.h"
 
 namespace tarq::fpsim {
 

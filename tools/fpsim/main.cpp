@@ -7,7 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/codepage.h"
-#include "platform/printer_codepage.h"
+#include "comm/printer_codepage.h"
 #include "tools/fpsim/transports.h"
 #include "tools/fpsim/virtual_printer.h"
 

@@ -1,7 +1,7 @@
 #include "tools/fpsim/paper_roll.h"
 
 #include "platform/codepage.h"
-#include "platform/printer_codepage.h"
+#include "comm/printer_codepage.h"
 
 namespace tarq::fpsim {
 namespace {

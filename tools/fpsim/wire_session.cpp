@@ -1,6 +1,6 @@
 #include "tools/fpsim/wire_session.h"
 
-#include "driverlib/protocol/frame_codec.h"
+#include "comm/frame_codec.h"
 
 namespace tarq::fpsim {
 

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "driverlib/link/config_string.h"
-#include "driverlib/link/hub_protocol.h"
+#include "comm/config_string.h"
+#include "comm/hub_protocol.h"
 
 namespace tarq::hub {
 

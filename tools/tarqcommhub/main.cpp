@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "driverlib/link/hub_protocol.h"
+#include "comm/hub_protocol.h"
 #include "tools/tarqcommhub/hub_server.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "driverlib/link/hub_protocol.h"
+#include "comm/hub_protocol.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

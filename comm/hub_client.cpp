@@ -1,4 +1,4 @@
-#include "driverlib/link/hub_client.h"
+#include "comm/hub_client.h"
 
 #include <fcntl.h>
 #include <poll.h>

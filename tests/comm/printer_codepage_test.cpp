@@ -1,4 +1,4 @@
-#include "platform/printer_codepage.h"
+#include "comm/printer_codepage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "driverlib/protocol/frame_codec.h"
+#include "comm/frame_codec.h"
 
 #include <cstdint>
 
@@ -150,6 +150,27 @@ std::optional<TaxiFrame> findTaxiFrame(std::string_view bytes) {
     if (!payload.empty() && payload.front() == CR) payload.remove_prefix(1);
     frame.payload = std::string(payload);
     return frame;
+}
+
+std::string frameCommand(Framing framing, std::string_view payload, bool withCheckCode,
+                         bool withFrame) {
+    if (framing == Framing::RavelinTaxi)
+        return withFrame ? buildTaxiFrame(payload, true) : std::string(payload);
+    std::string bytes = withFrame ? buildFrame(payload, withCheckCode)
+                                  : std::string(payload) + (withCheckCode ? checkCode(payload) : "");
+    return framing == Framing::HuginSveda ? wrapEnvelope(bytes) : bytes;
+}
+
+std::string_view replyEnd(Framing framing) {
+    switch (framing) {
+        case Framing::HuginSveda:
+            return std::string_view(&EOT, 1);
+        case Framing::RavelinTaxi:
+            return std::string_view(&ETX, 1);
+        case Framing::Posnet:
+            break;
+    }
+    return "\x1b\\";
 }
 
 }  // namespace tarq::wire

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "driverlib/link/hub_protocol.h"
+#include "comm/hub_protocol.h"
 
 namespace tarq {
 

@@ -1,4 +1,4 @@
-#include "driverlib/link/config_string.h"
+#include "comm/config_string.h"
 
 #include <charconv>
 

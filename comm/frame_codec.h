@@ -80,4 +80,17 @@ struct TaxiFrame {
 };
 std::optional<TaxiFrame> findTaxiFrame(std::string_view bytes);
 
+// ---- A command in the connection's variant ----
+
+enum class Framing { Posnet = 0, HuginSveda = 1, RavelinTaxi = 2 };
+
+// The bytes to send for `payload`: the command frame (with its check code when asked), that frame
+// inside an envelope, or the taxi frame with its own check (which replaces the check code).
+// Without `withFrame` the payload goes bare, with the command check code when asked, and is still
+// enveloped in the HUGIN SVEDA variant.
+std::string frameCommand(Framing framing, std::string_view payload, bool withCheckCode,
+                         bool withFrame);
+// The bytes a reply in that variant ends with.
+std::string_view replyEnd(Framing framing);
+
 }  // namespace tarq::wire

@@ -1,4 +1,4 @@
-#include "driverlib/link/control_chars.h"
+#include "comm/control_chars.h"
 
 #include <cctype>
 
