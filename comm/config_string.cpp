@@ -2,14 +2,10 @@
 
 #include <charconv>
 
+#include "platform/text.h"
+
 namespace tarq {
 namespace {
-
-std::string trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 struct RateEntry {
     int speed;
@@ -45,7 +41,8 @@ std::optional<std::string> configValue(const std::string& config, const std::str
     if (at == std::string::npos) return std::nullopt;
     const auto from = at + key.size() + 1;
     const auto end = config.find_first_of(";|", from);
-    std::string value = trim(config.substr(from, end == std::string::npos ? end : end - from));
+    std::string value(trimmed(
+        std::string_view(config).substr(from, end == std::string::npos ? end : end - from)));
     if (value.empty()) return std::nullopt;
     return value;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/text.h"
+
 namespace tarq::wire {
 namespace {
 
@@ -14,12 +16,8 @@ std::string hex(unsigned value, int digits) {
     return text;
 }
 
-char upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool isHexDigit(char c) {
-    c = upper(c);
+    c = asciiUpper(c);
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
@@ -35,13 +33,6 @@ std::optional<Span> findSpan(std::string_view bytes, std::string_view start,
     const auto close = bytes.find(stop, begin + start.size());
     if (close == std::string_view::npos) return std::nullopt;
     return Span{begin, close + stop.size()};
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
-    return true;
 }
 
 std::uint8_t xorOf(std::string_view bytes, std::uint8_t start) {
@@ -69,8 +60,7 @@ bool hasValidCheckCode(std::string_view payloadWithCode) {
     if (payloadWithCode.size() < 2) return false;
     auto digits = payloadWithCode.substr(payloadWithCode.size() - 2);
     if (!isHexDigit(digits[0]) || !isHexDigit(digits[1])) return false;
-    return equalsIgnoringCase(digits,
-                              checkCode(payloadWithCode.substr(0, payloadWithCode.size() - 2)));
+    return sameName(digits, checkCode(payloadWithCode.substr(0, payloadWithCode.size() - 2)));
 }
 
 std::optional<FoundFrame> findFrame(std::string_view bytes) {
@@ -121,7 +111,7 @@ std::optional<Envelope> findEnvelope(std::string_view bytes) {
     if (whole.size() < kEnvelopeOverhead) return env;  // too short: sumOk stays false
     env.receivedSum = std::string(whole.substr(whole.size() - 5, 4));
     env.computedSum = envelopeSum(whole.substr(1, whole.size() - 6));
-    env.sumOk = equalsIgnoringCase(env.receivedSum, env.computedSum);
+    env.sumOk = sameName(env.receivedSum, env.computedSum);
     auto rest = whole.substr(kEnvelopePrefixLength);
     env.data = std::string(rest.substr(0, rest.find(ETX)));
     return env;
@@ -145,7 +135,7 @@ std::optional<TaxiFrame> findTaxiFrame(std::string_view bytes) {
     auto inner = bytes.substr(frame.begin, frame.end - 1 - frame.begin);  // STX ... check digits
     if (inner.size() < 3) return frame;
     auto covered = inner.substr(0, inner.size() - 2);
-    frame.checkOk = equalsIgnoringCase(inner.substr(inner.size() - 2), hex(xorOf(covered, 0), 2));
+    frame.checkOk = sameName(inner.substr(inner.size() - 2), hex(xorOf(covered, 0), 2));
     auto payload = covered.substr(1);
     if (!payload.empty() && payload.front() == CR) payload.remove_prefix(1);
     frame.payload = std::string(payload);
@@ -156,8 +146,9 @@ std::string frameCommand(Framing framing, std::string_view payload, bool withChe
                          bool withFrame) {
     if (framing == Framing::RavelinTaxi)
         return withFrame ? buildTaxiFrame(payload, true) : std::string(payload);
-    std::string bytes = withFrame ? buildFrame(payload, withCheckCode)
-                                  : std::string(payload) + (withCheckCode ? checkCode(payload) : "");
+    std::string bytes = withFrame
+                            ? buildFrame(payload, withCheckCode)
+                            : std::string(payload) + (withCheckCode ? checkCode(payload) : "");
     return framing == Framing::HuginSveda ? wrapEnvelope(bytes) : bytes;
 }
 

@@ -12,8 +12,8 @@ constexpr auto kRetryPause = std::chrono::milliseconds(10);
 }  // namespace
 
 bool THubLink::connect(const TTarqCommHub& hub) {
-    const auto link =
-        hub.Connect(settings_.channelId, settings_.channelName, settings_.master, settings_.linkName);
+    const auto link = hub.Connect(settings_.channelId, settings_.channelName, settings_.master,
+                                  settings_.linkName);
     if (!link) {
         drop();
         return false;

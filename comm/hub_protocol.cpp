@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "platform/xdg.h"
+
 namespace tarq::hub {
 
 Writer& Writer::u8(std::uint8_t v) {
@@ -71,8 +73,8 @@ std::optional<std::string> takeFrame(std::string& buffer) {
 }
 
 std::string socketPath() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        return std::string(runtime) + "/tarqcommhub.sock";
+    if (const std::string runtime = xdgFolder(XdgFolder::Runtime); !runtime.empty())
+        return runtime + "/tarqcommhub.sock";
     const std::string dir = "/tmp/tarq-" + std::to_string(::getuid());
     ::mkdir(dir.c_str(), 0700);
     return dir + "/tarqcommhub.sock";

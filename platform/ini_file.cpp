@@ -16,6 +16,7 @@
 
 #include "platform/codepage.h"
 #include "platform/locale_settings.h"
+#include "platform/text.h"
 
 namespace tarq {
 
@@ -28,30 +29,22 @@ struct IniLine {
     std::string_view value;
 };
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 IniLine parseLine(std::string_view line) {
-    line = trim(line);
+    line = trimmed(line, kSpacesAndTabs);
     if (line.empty() || line.front() == ';') return {};
     if (line.front() == '[') {
         const std::size_t close = line.find(']');
         if (close == std::string_view::npos) return {};
-        return {IniLine::Section, trim(line.substr(1, close - 1)), {}};
+        return {IniLine::Section, trimmed(line.substr(1, close - 1), kSpacesAndTabs), {}};
     }
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return {};
-    std::string_view value = trim(line.substr(equals + 1));
+    std::string_view value = trimmed(line.substr(equals + 1), kSpacesAndTabs);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
-    return {IniLine::Key, trim(line.substr(0, equals)), value};
+    return {IniLine::Key, trimmed(line.substr(0, equals), kSpacesAndTabs), value};
 }
 
 // Lines [begin, end) after the header of the first section of that name.
@@ -93,7 +86,7 @@ void checkWritable(const std::string& what, std::string_view text, std::string_v
 void checkSectionAndKey(const std::string& section, const std::string& key) {
     checkWritable("section name", section, "]");
     checkWritable("key", key, "=");
-    const std::string_view name = trim(key);
+    const std::string_view name = trimmed(key, kSpacesAndTabs);
     if (name.empty() || name.front() == ';' || name.front() == '[') {
         throw std::invalid_argument("not a usable INI key: \"" + key + "\"");
     }
@@ -212,7 +205,7 @@ std::string IniFile::readString(const std::string& section, const std::string& k
 long IniFile::readInteger(const std::string& section, const std::string& key,
                           long defaultValue) const {
     const std::string text = readString(section, key);
-    std::string_view digits = trim(text);
+    std::string_view digits = trimmed(text, kSpacesAndTabs);
     if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-') digits.remove_prefix(1);
     long value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -227,7 +220,7 @@ bool IniFile::readBool(const std::string& section, const std::string& key,
 
 double IniFile::readFloat(const std::string& section, const std::string& key,
                           double defaultValue) const {
-    std::string text(trim(readString(section, key)));
+    std::string text(trimmed(readString(section, key), kSpacesAndTabs));
     const char separator = localeSettings().decimalSeparator;
     for (char& c : text) {
         if (c == separator) c = '.';
@@ -252,12 +245,12 @@ void IniFile::writeString(const std::string& section, const std::string& key,
             line.replace(line.find('=') + 1, std::string::npos, value);
         } else {
             std::size_t at = range->end;  // after the section's last line that is not blank
-            while (at > range->begin && trim(lines[at - 1]).empty())
+            while (at > range->begin && trimmed(lines[at - 1], kSpacesAndTabs).empty())
                 --at;
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), key + "=" + value);
         }
     } else {
-        if (!lines.empty() && !trim(lines.back()).empty()) lines.emplace_back();
+        if (!lines.empty() && !trimmed(lines.back(), kSpacesAndTabs).empty()) lines.emplace_back();
         lines.push_back("[" + section + "]");
         lines.push_back(key + "=" + value);
     }

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "platform/automation/error_info.h"
-#include "platform/automation/names.h"
+#include "platform/text.h"
 
 namespace tarq {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/automation/error_info.h"
-#include "platform/automation/names.h"
+#include "platform/text.h"
 
 namespace tarq {
 namespace {

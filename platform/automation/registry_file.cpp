@@ -1,11 +1,11 @@
 #include "platform/automation/registry_file.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/automation/class_registry.h"
-#include "platform/automation/names.h"
 #include "platform/ini_file.h"
+#include "platform/text.h"
+#include "platform/xdg.h"
 
 namespace tarq {
 
@@ -16,14 +16,9 @@ std::string RegistryEntry::value(std::string_view name) const {
 }
 
 std::string RegistryFile::defaultPath() {
-    std::filesystem::path base;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        base = data;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".local" / "share";
-    else
-        base = ".";
-    return (base / "tarq" / "registry.ini").string();
+    std::string base = xdgFolder(XdgFolder::Data);
+    if (base.empty()) base = ".";
+    return (std::filesystem::path(base) / "tarq" / "registry.ini").string();
 }
 
 std::string RegistryFile::classKey(std::string_view classId) {

@@ -6,8 +6,8 @@
 #include <ostream>
 
 #include "platform/automation/error_info.h"
-#include "platform/automation/names.h"
 #include "platform/clock.h"
+#include "platform/text.h"
 
 namespace tarq {
 namespace {
@@ -23,16 +23,9 @@ namespace {
                           "Value out of range for " + std::string(varTypeName(to)) + ".");
 }
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 // Decimal text with '.' or ',' as separator; nullopt when it is not a whole number text.
 std::optional<double> parseNumber(std::string_view text) {
-    std::string s(trimmed(text));
+    std::string s(trimmed(text, kSpacesAndTabs));
     if (!s.empty() && s[0] == '+') s.erase(0, 1);
     if (s.find('.') == std::string::npos) {
         if (const auto comma = s.find(','); comma != std::string::npos) s[comma] = '.';
@@ -78,7 +71,7 @@ std::string doubleText(double value) {
 }
 
 std::optional<Date> parseDate(std::string_view text) {
-    std::string s(trimmed(text));
+    std::string s(trimmed(text, kSpacesAndTabs));
     if (s.size() == 10) s += "T00:00:00";
     if (s.size() > 10 && s[10] == ' ') s[10] = 'T';
     const auto parts = parseIsoText(s);
@@ -149,8 +142,8 @@ bool Variant::toBool() const {
             return std::get<Date>(value_).days != 0.0;
         case VarType::String: {
             const auto& s = std::get<std::string>(value_);
-            if (sameName(trimmed(s), "true")) return true;
-            if (sameName(trimmed(s), "false")) return false;
+            if (sameName(trimmed(s, kSpacesAndTabs), "true")) return true;
+            if (sameName(trimmed(s, kSpacesAndTabs), "false")) return false;
             if (const auto number = parseNumber(s)) return *number != 0.0;
             break;
         }
@@ -176,7 +169,8 @@ std::int32_t Variant::toInt32() const {
             return roundToInt32(std::get<Date>(value_).days);
         case VarType::String: {
             const auto& s = std::get<std::string>(value_);
-            if (const auto exact = Currency::tryParse(trimmed(s))) return currencyToInt32(*exact);
+            if (const auto exact = Currency::tryParse(trimmed(s, kSpacesAndTabs)))
+                return currencyToInt32(*exact);
             if (const auto number = parseNumber(s)) return roundToInt32(*number);
             break;
         }
@@ -226,7 +220,8 @@ Currency Variant::toCurrency() const {
         case VarType::String:
             // Exact digits only: an amount in text never passes through a double, and a fifth
             // decimal is refused rather than rounded away.
-            if (const auto exact = Currency::tryParse(trimmed(std::get<std::string>(value_))))
+            if (const auto exact =
+                    Currency::tryParse(trimmed(std::get<std::string>(value_), kSpacesAndTabs)))
                 return *exact;
             break;
         default:

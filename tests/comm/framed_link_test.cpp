@@ -33,7 +33,8 @@ TEST(FramedLink, CarriesACommandAndItsReplyInEachVariant) {
         {Framing::Posnet, "\x1bP#sAF\x1b\\", "\x1bP1#X0\x1b\\"},
         {Framing::HuginSveda,
          envelopePrefix + "\x1bP#sAF\x1b\\\x03" +
-             wire::envelopeSum(std::string(wire::kEnvelopeHeader) + "\x02\x1c" + "00T\x1bP#sAF\x1b\\\x03") +
+             wire::envelopeSum(std::string(wire::kEnvelopeHeader) + "\x02\x1c" +
+                               "00T\x1bP#sAF\x1b\\\x03") +
              "\x04",
          wire::wrapEnvelope("\x1bP1#X0\x1b\\")},
         {Framing::RavelinTaxi, "\x02\r#s5F\x03", wire::buildTaxiFrame("1#X0", true)},
@@ -62,7 +63,8 @@ TEST(FramedLink, BareCommandsKeepOrDropTheCheckCode) {
     EXPECT_EQ(wire::frameCommand(Framing::Posnet, "#s", false, false), "#s");
     EXPECT_EQ(wire::frameCommand(Framing::Posnet, "#s", true, false), "#sAF");
     EXPECT_EQ(wire::frameCommand(Framing::Posnet, "#s", false, true), "\x1bP#s\x1b\\");
-    EXPECT_EQ(wire::frameCommand(Framing::HuginSveda, "\x05", false, false), wire::wrapEnvelope("\x05"));
+    EXPECT_EQ(wire::frameCommand(Framing::HuginSveda, "\x05", false, false),
+              wire::wrapEnvelope("\x05"));
     // The taxi frame's own check replaces the command check code.
     EXPECT_EQ(wire::frameCommand(Framing::RavelinTaxi, "#s", true, false), "#s");
 }

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "driverlib/link/printer_channel.h"
 #include "comm/frame_codec.h"
+#include "driverlib/link/printer_channel.h"
 
 namespace tarq::test {
 

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "comm/hub_protocol.h"
+#include "platform/xdg.h"
 #include "tools/tarqcommhub/hub_server.h"
 
 namespace {
@@ -34,11 +35,8 @@ bool parseBinding(const std::string& text, std::vector<std::pair<int, std::strin
 }
 
 std::string defaultBindingsFile() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/tarq/hub";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.config/tarq/hub";
-    return {};
+    const std::string config = tarq::xdgFolder(tarq::XdgFolder::Config);
+    return config.empty() ? config : config + "/tarq/hub";
 }
 
 }  // namespace
