@@ -202,20 +202,22 @@ bool TCommunication::Read(std::string& out, int count, const std::string& termin
     const auto timeout = std::chrono::milliseconds(std::max(GetTimeout(), 0));
     bool taken = false;
     status_ = csOk;
+    // Waiting comes before fetching: it returns at once when input is there, and a fetch that
+    // finds nothing would cost the hub a request for nothing.
+    bool fetched = false;
     for (;;) {
-        const bool needInput = terminator.empty()
-                                   ? buffer_.size() < static_cast<std::size_t>(std::max(count, 0))
-                                   : buffer_.find(terminator) == std::string::npos;
-        if (needInput) fetchInput();
-        if (status_ != csOk) break;
         if ((taken = takeFromBuffer(out, count, terminator))) break;
         const auto elapsed = std::chrono::steady_clock::now() - begin;
-        if (elapsed > timeout) {
+        if (fetched && elapsed > timeout) {
             status_ = csTimeout;
             break;
         }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(timeout - elapsed).count();
+        const auto left = std::max<std::int64_t>(
+            std::chrono::ceil<std::chrono::milliseconds>(timeout - elapsed).count(), 0);
         if (!waitForInput(static_cast<int>(left) + 1)) break;
+        fetchInput();
+        fetched = true;
+        if (status_ != csOk) break;
     }
     if (trace_.Enabled()) {
         trace(TCommTrace::TimeStamp() + "Read (" + describePort() +
