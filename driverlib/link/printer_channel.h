@@ -22,8 +22,8 @@ public:
     virtual bool Setup(const std::string& configString) = 0;
 
     virtual bool Write(std::string_view bytes) = 0;
-    // Reads up to and including the first `terminator` byte, or exactly `count` bytes when the
-    // terminator is empty; false on time-out or line failure.
+    // Reads up to and including the first whole occurrence of `terminator`, or exactly `count`
+    // bytes when the terminator is empty; false on time-out or line failure.
     virtual bool Read(std::string& out, int count, const std::string& terminator) = 0;
     virtual bool PurgeInput() = 0;
     // Status of the last transfer, to tell a time-out from other failures.
