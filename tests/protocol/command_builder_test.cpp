@@ -7,7 +7,6 @@
 
 #include "driverlib/protocol/fiscal_printer_dm.h"
 #include "driverlib/protocol/native_errors.h"
-#include "platform/locale_settings.h"
 #include "tests/protocol/fake_printer_channel.h"
 
 namespace tarq {
@@ -25,15 +24,9 @@ public:
 
 class CommandBuilder : public ::testing::Test {
 protected:
-    CommandBuilder() {
-        overrideLocaleSettings(LocaleSettings{',', '-', "yyyy-MM-dd"});
-        auto channel = std::make_unique<FakePrinterChannel>();
-        line = channel.get();
-        driver = std::make_unique<Driver>(std::move(channel));
-    }
-    ~CommandBuilder() override { overrideLocaleSettings(std::nullopt); }
-    FakePrinterChannel* line;
-    std::unique_ptr<Driver> driver;
+    std::unique_ptr<FakePrinterChannel> channel = std::make_unique<FakePrinterChannel>();
+    FakePrinterChannel* line = channel.get();
+    std::unique_ptr<Driver> driver = std::make_unique<Driver>(std::move(channel));
 };
 
 TEST_F(CommandBuilder, WritesTheRowInOrder) {
