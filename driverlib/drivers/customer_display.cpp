@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/codepage.h"
 #include "platform/locale_settings.h"
 
 namespace tarq {
@@ -13,6 +14,10 @@ std::string DisplayLine(std::string_view label, Currency amount) {
         return std::string(label) +
                std::string(kDisplayLineWidth - label.size() - value.size(), ' ') + value;
     return std::string(label.substr(0, std::max(room, 0))) + " " + value;
+}
+
+std::string LabelLine(std::string_view utf8Label, Currency amount) {
+    return DisplayLine(utf8ToSystem(utf8Label), amount);
 }
 
 }  // namespace tarq

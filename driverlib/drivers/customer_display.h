@@ -14,11 +14,12 @@ inline constexpr int kDisplayScrollWidth = 48;
 // both fit with a blank between them, else the label cut to make room for one blank.
 std::string DisplayLine(std::string_view label, Currency amount);
 
-// Display labels, in Windows-1250.
+// Display labels, UTF-8 like every text shown to people.
 inline constexpr std::string_view kDisplayTotal = "Suma:";
-inline constexpr std::string_view kDisplayToPay =
-    "Do zap\xb3"
-    "aty:";
+inline constexpr std::string_view kDisplayToPay = "Do zapłaty:";
 inline constexpr std::string_view kDisplayChange = "Reszta:";
+
+// DisplayLine for one of the labels above, in the system code page the display texts are in.
+std::string LabelLine(std::string_view utf8Label, Currency amount);
 
 }  // namespace tarq

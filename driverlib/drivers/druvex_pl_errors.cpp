@@ -1,21 +1,12 @@
 #include "driverlib/drivers/druvex_pl_errors.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "driverlib/protocol/fp_types.h"
 
 namespace tarq {
 
 namespace {
 
-struct NativeError {
-    int native;
-    const char* message;
-    int error;
-};
-
-constexpr NativeError kNativeErrors[] = {
+constexpr NativeErrorRow kRows[] = {
     {-1, "Unknown error code", ofpeFeatureNotSupported},
     {0, "None", ofpeNone},
     {1, "Printer clock not programmed", ofpeInvalidMode},
@@ -59,23 +50,12 @@ constexpr NativeError kNativeErrors[] = {
     {39, "Invalid tax rate symbol", ofpeDataError},
 };
 
-const NativeError* Find(int nativeError) {
-    const auto it = std::find_if(std::begin(kNativeErrors), std::end(kNativeErrors),
-                                 [&](const NativeError& e) { return e.native == nativeError; });
-    return it == std::end(kNativeErrors) ? nullptr : it;
-}
+const NativeErrorTable kTable{kRows};
 
 }  // namespace
 
-std::string DruvexPLNativeErrorMessage(int nativeError) {
-    const NativeError* e = Find(nativeError);
-    return std::string(e ? e->message : "Unknown error code") + " (" + std::to_string(nativeError) +
-           ")";
-}
-
-int DruvexPLMapNativeError(int nativeError) {
-    const NativeError* e = Find(nativeError);
-    return e ? e->error : ofpeUnknownError;
+const NativeErrorTable& DruvexPLErrors() {
+    return kTable;
 }
 
 }  // namespace tarq

@@ -23,10 +23,6 @@ constexpr int kEnvelopeLimit = 256;
 constexpr int kSupportedFeatures[] = {2 /* total percent discounts */, 5 /* header sections */,
                                       7 /* footer sections */, 8 /* cashier sections */};
 
-std::string Amount(TTarqFiscalPrinterDM& driver, Currency value) {
-    return driver.NumberToPrinter(value.toWireText());
-}
-
 bool SameRate(double a, double b) {
     return std::fabs(a - b) < 1e-9;
 }
@@ -61,16 +57,12 @@ std::string TTarqDruvexPLPrinterDM::LinesFromPrinter(const std::string& text) {
     return TextFromPrinter(text);
 }
 
-int TTarqDruvexPLPrinterDM::MapNativeError(int nativeError) {
-    return DruvexPLMapNativeError(nativeError);
-}
-
-std::string TTarqDruvexPLPrinterDM::GetNativeErrorMessage() {
-    return DruvexPLNativeErrorMessage(FLastNativeError);
+const NativeErrorTable* TTarqDruvexPLPrinterDM::NativeErrors() const {
+    return &DruvexPLErrors();
 }
 
 bool TTarqDruvexPLPrinterDM::SetErrorMode(int mode) {
-    return ExecuteCommand(std::to_string(mode) + "#e", true, false, true);
+    return Command().Num(mode).Code("#e").NoErrorMode().Send();
 }
 
 std::string TTarqDruvexPLPrinterDM::Checksum(const std::string& payload) {
@@ -131,42 +123,23 @@ void TTarqDruvexPLPrinterDM::NormalizeTaxRates() {
 
 // ---------------------------------------------------------------- helpers
 
-bool TTarqDruvexPLPrinterDM::RequireOpen() {
-    if (Channel().IsOpen()) return true;
-    FLastError = ofpePortNotOpen;
-    FLastNativeError = 0;
-    return false;
-}
-
 bool TTarqDruvexPLPrinterDM::RequirePlainText(const std::string& text, bool multiLine) {
-    const bool bad = text.find(wire::ESC) != std::string::npos ||
-                     (!multiLine && text.find_first_of("\r\n") != std::string::npos);
-    if (bad) FLastError = ofpeTextError;
-    return !bad;
+    const bool plain = TCommand::IsPlain(text, multiLine);
+    if (!plain) FLastError = ofpeTextError;
+    return plain;
 }
 
-std::string TTarqDruvexPLPrinterDM::TerminatedLines(const std::string& text) {
-    const std::string lines = LinesToPrinter(text);
-    return lines.empty() ? lines : EnsureSuffix(lines, "\r");
+std::vector<std::string> TTarqDruvexPLPrinterDM::SectionTexts(TextSection section,
+                                                              int count) const {
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i)
+        texts.push_back(SectionGet(section, i));
+    return texts;
 }
 
-std::optional<TTarqDruvexPLPrinterDM::SectionTexts> TTarqDruvexPLPrinterDM::SectionBlock(
-    TextSection section, int count) {
-    SectionTexts block;
-    for (int i = 0; i < count; ++i) {
-        if (!RequirePlainText(SectionGet(section, i), true)) return std::nullopt;
-        const std::string lines = SectionLines(section, i);
-        block.counts += ";" + std::to_string(CountChar(lines, CR));
-        block.texts += lines;
-    }
-    return block;
-}
-
-std::optional<std::string> TTarqDruvexPLPrinterDM::CashierCode() {
-    std::string code = TrimSpaces(TextToPrinter(SectionGet(TextSection::Cashier, 0)));
-    if (code.empty()) code = "00A";
-    if (!RequirePlainText(code)) return std::nullopt;
-    return code;
+std::string TTarqDruvexPLPrinterDM::CashierCode() const {
+    const std::string code = TrimSpaces(SectionGet(TextSection::Cashier, 0));
+    return code.empty() ? "00A" : code;
 }
 
 std::optional<int> TTarqDruvexPLPrinterDM::WholePercentDiscount(Currency Discount,
@@ -194,10 +167,6 @@ bool TTarqDruvexPLPrinterDM::ReadClockReply(std::vector<int>& values) {
     return true;
 }
 
-std::string TTarqDruvexPLPrinterDM::WireDate(const DateTime& dt, bool withTime) {
-    return withTime ? FormatWireDateTime(dt) : FormatWireDate(dt);
-}
-
 void TTarqDruvexPLPrinterDM::ShowOnDisplay(int line, const std::string& text) {
     const int error = FLastError, native = FLastNativeError;
     DisplayTextEx(4 /* external display */, text, line, false);
@@ -210,14 +179,14 @@ void TTarqDruvexPLPrinterDM::ShowReceiptStart() {
     FPaidAmount = Currency();
     if (!FUseExternalDisplay) return;
     ShowOnDisplay(1, {});
-    ShowOnDisplay(2, DisplayLine(kDisplayTotal, Currency()));
+    ShowOnDisplay(2, LabelLine(kDisplayTotal, Currency()));
 }
 
 void TTarqDruvexPLPrinterDM::ShowCloseTotals(double discountPercent) {
     if (!FUseExternalDisplay) return;
     const Currency total = FTally.TotalAfterDiscount(discountPercent);
-    ShowOnDisplay(1, DisplayLine(kDisplayToPay, total));
-    if (FPaidAmount > total) ShowOnDisplay(2, DisplayLine(kDisplayChange, FPaidAmount - total));
+    ShowOnDisplay(1, LabelLine(kDisplayToPay, total));
+    if (FPaidAmount > total) ShowOnDisplay(2, LabelLine(kDisplayChange, FPaidAmount - total));
 }
 
 // ---------------------------------------------------------------- status
@@ -293,13 +262,13 @@ bool TTarqDruvexPLPrinterDM::InterpretStatus(const FullStatusReply& reply, Statu
 bool TTarqDruvexPLPrinterDM::RefreshPrinterInfo() {
     if (!RequireOpen()) return false;
     ResetPort();
-    if (!ExecuteCommand("#s", false, false, false)) return false;
+    if (!Command().Code("#s").Bare().Send()) return false;
     std::string reply;
     if (!ReadReply(reply)) return false;
 
     FullStatusReply parsed;
     StatusValues values;
-    switch (ParseFullStatus(reply, parsed)) {
+    switch (ParseFullStatus(reply, parsed, WireDateOrder())) {
         case ReplyParse::NotFramed:
             // No status to read: the last command cannot count as executed.
             FLastNativeError = -1;
@@ -347,14 +316,12 @@ bool TTarqDruvexPLPrinterDM::RefreshPrinterInfo() {
 
 bool TTarqDruvexPLPrinterDM::ProgramIDNo(const std::string& IDNoValue, int /*IDNoIndex*/,
                                          int IDNoOptions, const std::string& /*IDNoText*/) {
-    if (!RequireOpen() || !RequirePlainText(IDNoValue)) return false;
-    return ExecuteCommand(std::to_string(IDNoOptions) + "$n" + TextToPrinter(IDNoValue) + "/");
+    return Command().Num(IDNoOptions).Code("$n").Text(IDNoValue, "/").Send();
 }
 
 bool TTarqDruvexPLPrinterDM::ProgramHeader(const std::string& HeaderValue, int /*HeaderIndex*/,
                                            int /*HeaderOptions*/) {
-    if (!RequireOpen() || !RequirePlainText(HeaderValue, true)) return false;
-    return ExecuteCommand("0$f" + LinesToPrinter(HeaderValue) + "\xFF");
+    return Command().Num(0).Code("$f").JoinedLines(HeaderValue).Raw("\xFF").Send();
 }
 
 bool TTarqDruvexPLPrinterDM::SyncClocks() {
@@ -362,17 +329,12 @@ bool TTarqDruvexPLPrinterDM::SyncClocks() {
 }
 
 bool TTarqDruvexPLPrinterDM::ProgramClock(double PresentTime) {
-    if (!RequireOpen()) return false;
-    if (!std::isfinite(PresentTime)) {
-        FLastError = ofpeValueError;
-        return false;
-    }
-    return ExecuteCommand(WireDate(fromAutomationDate(PresentTime), true) + ";0$c");
+    return Command().Date(PresentTime, true).Num(0).Code("$c").Send();
 }
 
 bool TTarqDruvexPLPrinterDM::ReadClock(double& Clock) {
     Clock = 0;
-    if (!RequireOpen() || !ExecuteCommand("#c", false, false, false)) return false;
+    if (!Command().Code("#c").Bare().Send()) return false;
     std::vector<int> v;
     if (!ReadClockReply(v)) return false;
     const bool twoDigitYear = v[0] >= 0 && v[0] < 100;
@@ -389,19 +351,12 @@ bool TTarqDruvexPLPrinterDM::ReadClock(double& Clock) {
 bool TTarqDruvexPLPrinterDM::ProgramTaxRatesEx(const TarqFPTaxRates& Rates,
                                                TarqFPTaxRateNames* /*RateNames*/,
                                                TarqFPTaxRateNames* /*RateInfos*/) {
-    if (!RequireOpen() || Rates.TAXRatesUsed < 1) return false;
-    std::string values;
+    auto command = Command().Refuse(Rates.TAXRatesUsed < 1).Code("$p");
     for (int i = 0; i < 6; ++i) {
-        double rate = Rates.TAXRates[i];
-        if (i + 1 > Rates.TAXRatesUsed || rate < 0) rate = 99.99;
-        const auto text = FormatWireDouble(rate);
-        if (!text) {
-            FLastError = ofpeValueError;
-            return false;
-        }
-        values += *text + "/";
+        const double rate = Rates.TAXRates[i];
+        command.Number(i + 1 > Rates.TAXRatesUsed || rate < 0 ? 99.99 : rate);
     }
-    return ExecuteCommand("$p" + NumberToPrinter(values));
+    return command.Send();
 }
 
 // ---------------------------------------------------------------- receipts
@@ -411,11 +366,14 @@ bool TTarqDruvexPLPrinterDM::OpenReceipt() {
 }
 
 bool TTarqDruvexPLPrinterDM::OpenReceiptEx(int /*RcpType*/, int RcpMode, int ItemsCount) {
-    if (!RequireOpen()) return false;
-    const auto header = SectionBlock(TextSection::Header, 1);
-    if (!header) return false;
-    const int lead = RcpMode != 0 ? ItemsCount : 0;
-    if (!ExecuteCommand(std::to_string(lead) + header->counts + "$h" + header->texts)) return false;
+    const std::string header = SectionGet(TextSection::Header, 0);
+    if (!Command()
+             .Num(RcpMode != 0 ? ItemsCount : 0)
+             .LineCount(header)
+             .Code("$h")
+             .Lines(header)
+             .Send())
+        return false;
     FItemLine = 1;
     ShowReceiptStart();
     return true;
@@ -425,50 +383,55 @@ bool TTarqDruvexPLPrinterDM::ReceiptItem(const std::string& Name, const std::str
                                          Currency Price, double Qtty, const std::string& QttyUnit,
                                          Currency ItemValue, Currency Discount,
                                          int /*DiscountType*/) {
-    if (!RequireOpen() || !Discount.isZero()) return false;
-    if (!RequirePlainText(Name) || !RequirePlainText(QttyUnit) || !RequirePlainText(TaxRate))
-        return false;
-    const auto quantity = FormatWireDouble(std::fabs(Qtty));
     const auto itemTotal = AmountTimesQuantity(Price, Qtty);
-    if (!quantity || !itemTotal) {
-        FLastError = ofpeValueError;
-        return false;
-    }
     // Zero and negative quantities cancel an earlier line: they go out as line 0.
     const bool sale = Qtty > 0;
-    const std::string payload = std::to_string(sale ? FItemLine : 0) + "$l" + TextToPrinter(Name) +
-                                CR + NumberToPrinter(*quantity) + TextToPrinter(QttyUnit) + CR +
-                                TextToPrinter(TaxRate) + "/" + Amount(*this, Price) + "/" +
-                                Amount(*this, sale ? ItemValue : ItemValue.abs()) + "/";
-    if (!ExecuteCommand(payload)) return false;
+    if (!Command()
+             .Refuse(!Discount.isZero())
+             .Num(sale ? FItemLine : 0)
+             .Code("$l")
+             .Text(Name)
+             .Number(std::fabs(Qtty), "")
+             .Text(QttyUnit)
+             .Text(TaxRate, "/")
+             .Amount(Price)
+             .Amount(sale ? ItemValue : ItemValue.abs())
+             .Require(itemTotal.has_value(), ofpeValueError)
+             .Send())
+        return false;
     ++FItemLine;
     FTally.Add(TaxRate, *itemTotal);
     if (FUseExternalDisplay) {
         ShowOnDisplay(1, DisplayLine(Name, Price));
-        ShowOnDisplay(2, DisplayLine(kDisplayTotal, FTally.Total()));
+        ShowOnDisplay(2, LabelLine(kDisplayTotal, FTally.Total()));
     }
     return true;
 }
 
 bool TTarqDruvexPLPrinterDM::AbortReceipt() {
-    if (!RequireOpen() || !ExecuteCommand("0$e")) return false;
+    if (!Command().Num(0).Code("$e").Send()) return false;
     FItemLine = 0;
     FTally.Clear();
-    if (FUseExternalDisplay) ShowOnDisplay(2, DisplayLine(kDisplayTotal, Currency()));
+    if (FUseExternalDisplay) ShowOnDisplay(2, LabelLine(kDisplayTotal, Currency()));
     return true;
 }
 
 std::optional<int> TTarqDruvexPLPrinterDM::SendCloseReceipt(Currency TotalSale, Currency Paid,
                                                             Currency Discount, int DiscountType,
                                                             int footerSections) {
-    if (!RequireOpen()) return std::nullopt;
     const auto percent = WholePercentDiscount(Discount, DiscountType);
-    if (!percent) return std::nullopt;
-    const auto cashier = CashierCode();
-    const auto footer = cashier ? SectionBlock(TextSection::Footer, footerSections) : std::nullopt;
-    if (!footer) return std::nullopt;
-    if (!ExecuteCommand("1;" + std::to_string(*percent) + footer->counts + "$e" + *cashier + CR +
-                        footer->texts + Amount(*this, Paid) + "/" + Amount(*this, TotalSale) + "/"))
+    const auto footer = SectionTexts(TextSection::Footer, footerSections);
+    if (!Command()
+             .Refuse(!percent)
+             .Num(1)
+             .Num(percent.value_or(0))
+             .LineCount(footer)
+             .Code("$e")
+             .Text(CashierCode())
+             .Lines(footer)
+             .Amount(Paid)
+             .Amount(TotalSale)
+             .Send())
         return std::nullopt;
     FItemLine = 0;
     return percent;
@@ -485,14 +448,23 @@ bool TTarqDruvexPLPrinterDM::CloseReceipt(Currency TotalSale, Currency Paid, Cur
 
 bool TTarqDruvexPLPrinterDM::CloseReceiptEx(Currency TotalSale, const TarqFPPaymentValues& Payment,
                                             Currency Discount, int DiscountType) {
-    if (!RequireOpen() || DiscountType != 0) return false;
     const int kind = Discount.isZero() ? 0 : (Discount > Currency() ? 1 : 2);
-    const auto cashier = CashierCode();
-    const auto footer = cashier ? SectionBlock(TextSection::Footer, 1) : std::nullopt;
-    if (!footer) return false;
-    if (!ExecuteCommand("1;0" + footer->counts + ";0;" + std::to_string(kind) + ";0$e" + *cashier +
-                        CR + footer->texts + Amount(*this, Payment.Cash()) + "/" +
-                        Amount(*this, TotalSale) + "/" + Amount(*this, Discount.abs()) + "/"))
+    const std::string footer = SectionGet(TextSection::Footer, 0);
+    if (!Command()
+             .Refuse(DiscountType != 0)
+             .Num(1)
+             .Num(0)
+             .LineCount(footer)
+             .Num(0)
+             .Num(kind)
+             .Num(0)
+             .Code("$e")
+             .Text(CashierCode())
+             .Lines(footer)
+             .Amount(Payment.Cash())
+             .Amount(TotalSale)
+             .Amount(Discount.abs())
+             .Send())
         return false;
     FItemLine = 0;
     FPaidAmount = Payment.Cash();
@@ -503,24 +475,19 @@ bool TTarqDruvexPLPrinterDM::CloseReceiptEx(Currency TotalSale, const TarqFPPaym
 // ---------------------------------------------------------------- display and drawer
 
 bool TTarqDruvexPLPrinterDM::OpenDrawer(int /*DrawerID*/) {
-    return RequireOpen() && ExecuteCommand("1$d", false);
+    return Command().Num(1).Code("$d").NoCheckCode().Send();
 }
 
 bool TTarqDruvexPLPrinterDM::DisplayText(const std::string& Text) {
-    return RequireOpen() && RequirePlainText(Text, true) &&
-           ExecuteCommand("2$d" + TextToPrinter(Text), false);
+    return Command().Num(2).Code("$d").FreeText(Text).NoCheckCode().Send();
 }
 
 bool TTarqDruvexPLPrinterDM::DisplayTextEx(int DisplayIndex, const std::string& Text,
                                            int LineNumber, bool Scroll) {
     if (!RequireOpen() || !RequirePlainText(Text, true)) return false;
-    if (DisplayIndex != 4) {
-        const std::string payload =
-            DriverName() == "BRENOR PL 1.0"
-                ? std::to_string(100 + LineNumber) + "$d" + TextToPrinter(Text)
-                : "2$d" + TextToPrinter(Text);
-        if (!ExecuteCommand(payload, false)) return false;
-    }
+    if (DisplayIndex != 4 &&
+        !Command().Num(DisplayParameter(LineNumber)).Code("$d").FreeText(Text).NoCheckCode().Send())
+        return false;
     if (!FUseExternalDisplay || DisplayIndex == 1 || DisplayIndex == 2) return true;
     if (DisplayIndex != 0 && DisplayIndex != 4) return true;
 
@@ -536,34 +503,29 @@ bool TTarqDruvexPLPrinterDM::DisplayTextEx(int DisplayIndex, const std::string& 
 // ---------------------------------------------------------------- reports and cash
 
 bool TTarqDruvexPLPrinterDM::DailyReport() {
-    return RequireOpen() && ExecuteCommand("#r");
+    return Command().Code("#r").Send();
 }
 
 bool TTarqDruvexPLPrinterDM::PeriodicalReport(double FromDate, double ToDate, int /*ReportType*/) {
-    if (!RequireOpen()) return false;
-    if (!std::isfinite(FromDate) || !std::isfinite(ToDate)) {
-        FLastError = ofpeValueError;
-        return false;
-    }
-    const DateTime first = fromAutomationDate(std::min(FromDate, ToDate));
-    const DateTime last = fromAutomationDate(std::max(FromDate, ToDate));
-    return ExecuteCommand(WireDate(first, false) + ";" + WireDate(last, false) + "#o");
+    return Command()
+        .Require(std::isfinite(FromDate) && std::isfinite(ToDate), ofpeValueError)
+        .Date(std::min(FromDate, ToDate), false)
+        .Date(std::max(FromDate, ToDate), false)
+        .Code("#o")
+        .Send();
 }
 
 bool TTarqDruvexPLPrinterDM::CashierShiftReport(const std::string& ShiftInfo,
                                                 const std::string& CashierInfo) {
-    if (!RequireOpen() || !RequirePlainText(ShiftInfo) || !RequirePlainText(CashierInfo))
-        return false;
-    return ExecuteCommand("#k" + TextToPrinter(ShiftInfo) + CR + TextToPrinter(CashierInfo) + CR);
+    return Command().Code("#k").Text(ShiftInfo).Text(CashierInfo).Send();
 }
 
 bool TTarqDruvexPLPrinterDM::CashBalanceReport() {
-    return RequireOpen() && ExecuteCommand("#t");
+    return Command().Code("#t").Send();
 }
 
 bool TTarqDruvexPLPrinterDM::CashPaid(Currency Value, int PayType) {
-    return RequireOpen() &&
-           ExecuteCommand(std::string(PayType == 0 ? "#i" : "#d") + Amount(*this, Value) + "/");
+    return Command().Code(PayType == 0 ? "#i" : "#d").Amount(Value).Send();
 }
 
 bool TTarqDruvexPLPrinterDM::Beep() {

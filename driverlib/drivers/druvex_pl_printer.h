@@ -25,14 +25,12 @@ public:
     std::string TextFromPrinter(const std::string& text) override;
     std::string NumberFromPrinter(const std::string& text) override;
     std::string LinesFromPrinter(const std::string& text) override;
-    int MapNativeError(int nativeError) override;
     bool SetErrorMode(int mode) override;
     std::string Checksum(const std::string& payload) override;
     std::string BuildFrame(const std::string& payload, bool withCheck) override;
     bool SendRaw(const std::string& bytes) override;
     bool ReceiveRaw(std::string& bytes, int count, const std::string& terminator) override;
     std::string Packet(const std::string& Data, bool AddCRC, bool AddFrame) override;
-    std::string GetNativeErrorMessage() override;
     void NormalizeTaxRates() override;
 
     // Printer operations.
@@ -87,33 +85,23 @@ protected:
     // The family's reading of the fields after the date; false when the reply lacks fields or
     // holds something that is no number.
     virtual bool InterpretStatus(const FullStatusReply& reply, StatusValues& values);
-    // Dates on the wire: year first in this family, day first where a model says so.
-    virtual std::string WireDate(const DateTime& dt, bool withTime);
+    const NativeErrorTable* NativeErrors() const override;
+    bool ConfirmsByFullStatus() const override { return true; }
+    // The number before "$d" that sends a text to the printer's own display.
+    virtual int DisplayParameter(int /*LineNumber*/) const { return 2; }
 
-    // False with ofpePortNotOpen when the channel is closed.
-    bool RequireOpen();
-    // False with ofpeTextError when a one-line field holds a line break or ESC, or a multi-line
-    // text holds ESC: either would cut the command apart on the wire.
+    // False with ofpeTextError when the text cannot go out as a field (TCommand::IsPlain).
     bool RequirePlainText(const std::string& text, bool multiLine = false);
-    // A multi-line text through LinesToPrinter with a closing CR (empty stays empty).
-    std::string TerminatedLines(const std::string& text);
-    std::string SectionLines(TextSection section, int i) {
-        return TerminatedLines(SectionGet(section, i));
-    }
-    // Sections 0 .. count-1 of a list as a command carries them, each with a closing CR: ";" and
-    // the line count of each, and the texts in order. std::nullopt when one holds ESC.
-    struct SectionTexts {
-        std::string counts;
-        std::string texts;
-    };
-    std::optional<SectionTexts> SectionBlock(TextSection section, int count);
-    // Cashier section 0 as the cashier code, "00A" when empty; std::nullopt when unusable.
-    std::optional<std::string> CashierCode();
+    // Cashier section 0 trimmed, "00A" when empty.
+    std::string CashierCode() const;
+    // Sections 0 .. count-1 of a list.
+    std::vector<std::string> SectionTexts(TextSection section, int count) const;
     // The whole percent a close may carry; std::nullopt when this family cannot take it.
     static std::optional<int> WholePercentDiscount(Currency Discount, int DiscountType);
     // The close shared by the family: discount percent, the line counts of footer sections
     // 0 .. footerSections-1, cashier code, their texts, paid and total. Returns the percent
-    // once the printer took it (the item line number is then 0).
+    // once the printer took it (the item line number is then 0); std::nullopt when the percent
+    // cannot be sent or the printer refused.
     std::optional<int> SendCloseReceipt(Currency TotalSale, Currency Paid, Currency Discount,
                                         int DiscountType, int footerSections);
     // Reads one reply frame up to "\" (at most 255 bytes).

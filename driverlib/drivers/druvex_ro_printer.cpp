@@ -9,27 +9,27 @@ TTarqDruvexROPrinterDM::TTarqDruvexROPrinterDM(std::unique_ptr<TPrinterChannel> 
     Sections(TextSection::Footer).emplace_back();
 }
 
-std::string TTarqDruvexROPrinterDM::WireDate(const DateTime& dt, bool withTime) {
-    return withTime ? FormatWireDateTimeDayFirst(dt) : FormatWireDateDayFirst(dt);
-}
-
 bool TTarqDruvexROPrinterDM::ProgramIDNo(const std::string& IDNoValue, int /*IDNoIndex*/,
                                          int IDNoOptions, const std::string& IDNoText) {
-    if (!RequireOpen() || !RequirePlainText(IDNoValue) || !RequirePlainText(IDNoText, true))
-        return false;
-    return ExecuteCommand(std::to_string(IDNoOptions) + "$n" + TerminatedLines(IDNoText) + "\xFF" +
-                          TextToPrinter(IDNoValue) + "/");
+    return Command()
+        .Num(IDNoOptions)
+        .Code("$n")
+        .Lines(IDNoText)
+        .Raw("\xFF")
+        .Text(IDNoValue, "/")
+        .Send();
 }
 
 bool TTarqDruvexROPrinterDM::ReadClock(double& Clock) {
     Clock = 0;
     // The status is checked after the reply has been read: the poll discards pending input,
     // and with it a reply that had already arrived.
-    if (!RequireOpen() || !SetErrorMode(1) || !ExecuteCommand("#c", false, false, false))
-        return false;
+    if (!Command().Code("#c").NoCheckCode().NoStatusCheck().Send()) return false;
     std::vector<int> v;
     if (!ReadClockReply(v) || !CheckLastCommand()) return false;
-    const auto date = toAutomationDate({v[2], v[1], v[0], v[3], v[4], v[5]});
+    // Day first; a two-digit year by the protocol's century rule, a longer one as sent.
+    const int year = v[2] >= 0 && v[2] < 100 ? WireCenturyYear(v[2]) : v[2];
+    const auto date = toAutomationDate({year, v[1], v[0], v[3], v[4], v[5]});
     if (!date) {
         FLastError = ofpeDataError;
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 // "XT9k RO 1.0": export variant of DRUVEX PL 1.0 with texts sent unconverted, day-first dates,
-// a two-part receipt footer and the unique number sent with its own text.
+// a two-part receipt footer and the unique number sent with its own text. Its clock and full
+// status replies carry dates day first as well.
 #include "driverlib/drivers/druvex_pl_printer.h"
 
 namespace tarq {
@@ -20,7 +21,9 @@ public:
                         int DiscountType) override;
 
 protected:
-    std::string WireDate(const DateTime& dt, bool withTime) override;
+    DateOrder WireDateOrder() const override { return DateOrder::DayFirst; }
+    // The enveloped variant confirms commands with the ENQ poll.
+    bool ConfirmsByFullStatus() const override { return false; }
 };
 
 }  // namespace tarq

@@ -19,8 +19,7 @@ bool TTarqDruvexVEPrinterDM::ProgramIDNo(const std::string& IDNoValue, int IDNoI
         return TTarqDruvexPLPrinterDM::ProgramIDNo(IDNoValue, IDNoIndex, IDNoOptions, IDNoText);
     if (!RequireOpen()) return false;
     if (IDNoIndex != 1) return NotSupported();
-    if (!RequirePlainText(IDNoValue)) return false;
-    return ExecuteCommand("$i" + TextToPrinter(IDNoValue) + "/");
+    return Command().Code("$i").Text(IDNoValue, "/").Send();
 }
 
 bool TTarqDruvexVEPrinterDM::OpenReceipt() {
@@ -31,14 +30,16 @@ bool TTarqDruvexVEPrinterDM::OpenReceiptEx(int RcpType, int /*RcpMode*/, int /*I
     if (!RequireOpen()) return false;
     // Only sale and return receipts have a command; container receipts have none on this model.
     if (RcpType != 0 && RcpType != 1) return NotSupported();
-    if (!RequirePlainText(SectionGet(TextSection::Header, 0), true) ||
-        !RequirePlainText(SectionGet(TextSection::Header, 1), true))
-        return false;
-    const std::string first = SectionLines(TextSection::Header, 0);
-    const std::string second = SectionLines(TextSection::Header, 1);
-    if (!ExecuteCommand("0;" + std::to_string(CountChar(first, '\r')) + ";" +
-                        std::to_string(CountChar(second, '\r')) + (RcpType == 1 ? "$j" : "$h") +
-                        second + first))
+    const std::string first = SectionGet(TextSection::Header, 0);
+    const std::string second = SectionGet(TextSection::Header, 1);
+    if (!Command()
+             .Num(0)
+             .LineCount(first)
+             .LineCount(second)
+             .Code(RcpType == 1 ? "$j" : "$h")
+             .Lines(second)
+             .Lines(first)
+             .Send())
         return false;
     FItemLine = 1;
     ShowReceiptStart();
@@ -46,9 +47,7 @@ bool TTarqDruvexVEPrinterDM::OpenReceiptEx(int RcpType, int /*RcpMode*/, int /*I
 }
 
 bool TTarqDruvexVEPrinterDM::PeriodicalReportByNo(int FromNo, int ToNo, int ReportType) {
-    return RequireOpen() &&
-           ExecuteCommand(std::to_string(ReportType) + "#o" + std::to_string(FromNo) + "/" +
-                          std::to_string(ToNo) + "/");
+    return Command().Num(ReportType).Code("#o").Int(FromNo).Int(ToNo).Send();
 }
 
 std::string TTarqDruvexVEPrinterDM::GetStatusMessage() {

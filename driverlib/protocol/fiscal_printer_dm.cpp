@@ -6,6 +6,7 @@
 #include "driverlib/protocol/error_messages.h"
 #include "driverlib/protocol/text_functions.h"
 #include "driverlib/protocol/wire_format.h"
+#include "platform/codepage.h"
 #include "platform/locale_settings.h"
 
 namespace tarq {
@@ -135,7 +136,38 @@ std::string TTarqFiscalPrinterDM::GetLastErrorMessage() {
 }
 
 std::string TTarqFiscalPrinterDM::GetNativeErrorMessage() {
+    if (const NativeErrorTable* table = NativeErrors()) return table->Message(FLastNativeError);
     return "Error Code = " + std::to_string(FLastNativeError);
+}
+
+int TTarqFiscalPrinterDM::MapNativeError(int nativeError) {
+    if (const NativeErrorTable* table = NativeErrors()) return table->Map(nativeError);
+    return nativeError;
+}
+
+std::string TTarqFiscalPrinterDM::ObjectText(std::string_view utf8) const {
+    return utf8ToSystem(utf8);
+}
+
+void TTarqFiscalPrinterDM::SetObjectText(std::string& field, std::string_view text) const {
+    field = systemToUtf8(text);
+}
+
+void TTarqFiscalPrinterDM::SetObjectTextFromPrinter(std::string& field,
+                                                    const std::string& printerText) {
+    SetObjectText(field, TextFromPrinter(printerText));
+}
+
+bool TTarqFiscalPrinterDM::RequireOpen() {
+    if (FChannel->IsOpen()) return true;
+    FLastError = ofpePortNotOpen;
+    FLastNativeError = 0;
+    return false;
+}
+
+std::string TTarqFiscalPrinterDM::TerminatedLines(std::string_view text) {
+    const std::string lines = LinesToPrinter(std::string(text));
+    return lines.empty() ? lines : EnsureSuffix(lines, "\r");
 }
 
 std::string TTarqFiscalPrinterDM::GetStatusMessage() {
@@ -181,8 +213,8 @@ void TTarqFiscalPrinterDM::SetTimeout(int ms) {
 }
 
 void TTarqFiscalPrinterDM::SetTransferError() {
-    FLastError = FChannel->LastStatus() == csTimeout ? ofpeCommunicationTimeout
-                                                                  : ofpeCommunicationError;
+    FLastError =
+        FChannel->LastStatus() == csTimeout ? ofpeCommunicationTimeout : ofpeCommunicationError;
 }
 
 bool TTarqFiscalPrinterDM::SendRaw(const std::string& bytes) {
@@ -225,10 +257,7 @@ bool TTarqFiscalPrinterDM::SendAndCheck(const std::string& frame, bool checkStat
 }
 
 bool TTarqFiscalPrinterDM::CheckLastCommand() {
-    std::string upperName = FDriverName;
-    std::transform(upperName.begin(), upperName.end(), upperName.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (FHuginSveda && upperName.find("DRUVEX") != std::string::npos) {
+    if (FHuginSveda && ConfirmsByFullStatus()) {
         const bool ok = RefreshPrinterInfo() && FLastCmdOK;
         if (!ok) FLastError = ofpeCommandError;
         return ok;

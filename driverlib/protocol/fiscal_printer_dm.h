@@ -6,11 +6,15 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "driverlib/link/printer_channel.h"
+#include "driverlib/protocol/command_builder.h"
 #include "driverlib/protocol/fp_object_types.h"
 #include "driverlib/protocol/fp_types.h"
-#include "driverlib/link/printer_channel.h"
+#include "driverlib/protocol/native_errors.h"
+#include "driverlib/protocol/wire_format.h"
 #include "platform/clock.h"
 #include "platform/currency.h"
 
@@ -91,6 +95,14 @@ public:
 
     TPrinterChannel& Channel() { return *FChannel; }
 
+    // Texts inside data objects are UTF-8 while drivers work in the system code page: every text
+    // an operation reads from an object or writes into one crosses here, and only here (the
+    // command builder's ObjectText uses the first).
+    std::string ObjectText(std::string_view utf8) const;
+    void SetObjectText(std::string& field, std::string_view text) const;
+    // A text the printer sent, through TextFromPrinter, into an object.
+    void SetObjectTextFromPrinter(std::string& field, const std::string& printerText);
+
     // --- Virtual operations, in table order ---
     virtual void ClearTaxRates();
     virtual void NormalizeTaxRates() {}
@@ -106,7 +118,7 @@ public:
     virtual std::string TextFromPrinter(const std::string& text) { return text; }
     virtual std::string NumberFromPrinter(const std::string& text) { return text; }
     virtual std::string LinesFromPrinter(const std::string& text) { return text; }
-    virtual int MapNativeError(int nativeError) { return nativeError; }
+    virtual int MapNativeError(int nativeError);
     virtual bool SetErrorMode(int /*mode*/) { return true; }
     virtual std::string Checksum(const std::string& /*payload*/) { return {}; }
     virtual std::string BuildFrame(const std::string& payload, bool /*withCheck*/) {
@@ -580,6 +592,27 @@ public:
     virtual bool PrintLastReceiptCopy() { return NotSupported(); }
 
 protected:
+    friend class TCommand;
+    // Starts a command on this driver (see command_builder.h).
+    TCommand Command() { return TCommand(*this); }
+
+    // The model's own error table; nullptr keeps the base texts and passes numbers unchanged.
+    virtual const NativeErrorTable* NativeErrors() const { return nullptr; }
+    // Whether the enveloped variant confirms each command with the full status instead of the
+    // ENQ poll (the DRUVEX models do).
+    virtual bool ConfirmsByFullStatus() const { return false; }
+    // The order in which the model writes and sends dates (two-digit year, month and day).
+    virtual DateOrder WireDateOrder() const { return DateOrder::YearFirst; }
+    // A date (with hour and minute) as the model writes it.
+    std::string WireDate(const DateTime& dt, bool withTime) {
+        return FormatWireDate(dt, WireDateOrder(), withTime);
+    }
+
+    // False with ofpePortNotOpen and LastNativeError 0 when the channel is closed.
+    bool RequireOpen();
+    // A multi-line text through LinesToPrinter with a closing CR (empty stays empty).
+    std::string TerminatedLines(std::string_view text);
+
     // The default answer of every command a model does not know.
     bool NotSupported() {
         FLastError = ofpeFeatureNotSupported;

@@ -34,7 +34,7 @@ std::optional<DleStatus> DecodeDleStatus(std::uint8_t byte) {
     return DleStatus{(byte & 0x04) != 0, (byte & 0x02) != 0, (byte & 0x01) != 0};
 }
 
-ReplyParse ParseFullStatus(std::string_view reply, FullStatusReply& out) {
+ReplyParse ParseFullStatus(std::string_view reply, FullStatusReply& out, DateOrder order) {
     if (!reply.starts_with(kFrameStart)) return ReplyParse::NotFramed;
     FullStatusReply parsed;
     parsed.slashCount = CountChar(reply, '/');
@@ -52,11 +52,13 @@ ReplyParse ParseFullStatus(std::string_view reply, FullStatusReply& out) {
 
     // An unreadable date is not an error: it stands for "no record" (1900-01-01).
     std::string year, month, day;
-    if (!tokens.tryNext(";", year) || !tokens.tryNext(";", month) || !tokens.tryNext("/", day))
+    std::string& first = order == DateOrder::DayFirst ? day : year;
+    std::string& last = order == DateOrder::DayFirst ? year : day;
+    if (!tokens.tryNext(";", first) || !tokens.tryNext(";", month) || !tokens.tryNext("/", last))
         return ReplyParse::Malformed;
     const auto y = ParseWireInt(year), m = ParseWireInt(month), d = ParseWireInt(day);
     if (y && m && d && *y >= 0 && *y < 100) {
-        const int fullYear = *y < 50 ? 2000 + *y : 1900 + *y;
+        const int fullYear = WireCenturyYear(*y);
         if (isValidDate(fullYear, *m, *d)) parsed.lastRecordDate = {fullYear, *m, *d};
     }
 

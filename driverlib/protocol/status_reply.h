@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driverlib/protocol/wire_format.h"
 #include "platform/clock.h"
 #include "platform/currency.h"
 
@@ -46,7 +47,9 @@ struct FullStatusReply {
 
 enum class ReplyParse { Ok, NotFramed, Malformed };
 
-ReplyParse ParseFullStatus(std::string_view reply, FullStatusReply& out);
+// The date of the last record is read in the order the model sends dates.
+ReplyParse ParseFullStatus(std::string_view reply, FullStatusReply& out,
+                           DateOrder order = DateOrder::YearFirst);
 
 // Reads the "/" fields of a "#X" reply in order; each read fails past the last field or on a
 // field that is no number, so a model reads its layout without counting fields first.

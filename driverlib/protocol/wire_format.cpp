@@ -72,6 +72,16 @@ std::string FormatWireDateTimeDayFirst(const DateTime& dt) {
     return Join({dt.day, dt.month, dt.year % 100, dt.hour, dt.minute});
 }
 
+std::string FormatWireDate(const DateTime& dt, DateOrder order, bool withTime) {
+    if (order == DateOrder::DayFirst)
+        return withTime ? FormatWireDateTimeDayFirst(dt) : FormatWireDateDayFirst(dt);
+    return withTime ? FormatWireDateTime(dt) : FormatWireDate(dt);
+}
+
+int WireCenturyYear(int twoDigitYear) {
+    return twoDigitYear < 50 ? 2000 + twoDigitYear : 1900 + twoDigitYear;
+}
+
 std::optional<int> ParseWireInt(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     int value = 0;

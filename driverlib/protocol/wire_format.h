@@ -18,11 +18,18 @@ std::optional<std::string> FormatWireDouble(double value);
 // cannot be held as an amount.
 std::optional<Currency> AmountTimesQuantity(Currency price, double quantity);
 
+// The order in which a model writes and sends dates.
+enum class DateOrder { YearFirst, DayFirst };
+
+// The full year of a two-digit year on the wire: below 50 in this century, else in the last.
+int WireCenturyYear(int twoDigitYear);
+
 // "9;3;7" for 2009-03-07; with the time "9;3;7;14;5". Day first: "7;3;9".
 std::string FormatWireDate(const DateTime& dt);
 std::string FormatWireDateTime(const DateTime& dt);
 std::string FormatWireDateDayFirst(const DateTime& dt);
 std::string FormatWireDateTimeDayFirst(const DateTime& dt);
+std::string FormatWireDate(const DateTime& dt, DateOrder order, bool withTime);
 
 // Numbers read from the printer ("." as separator, optional sign); std::nullopt for anything
 // else, including empty text and trailing garbage.

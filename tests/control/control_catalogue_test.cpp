@@ -3,8 +3,10 @@
 #include <set>
 
 #include "driverlib/control/fiscal_printer_members.h"
+#include "driverlib/objects/object_classes.h"
 #include "platform/automation/error_info.h"
 #include "tests/control/control_fixture.h"
+#include "tests/control/object_text_slot.h"
 
 namespace tarq::test {
 namespace {
@@ -78,6 +80,52 @@ TEST_F(ControlTest, EveryMemberReachesItsDriverOperation) {
                 control->SetPrinterDriver("SPY PL 1.0");  // the put above changed nothing
         }
     }
+}
+
+// A new object of the class an object parameter names; null when the class does not exist yet.
+Ref<Dispatchable> NewObject(std::string_view interfaceName) {
+    for (const DataObjectClass& c : dataObjectClasses())
+        if ("I" + std::string(c.className) == interfaceName) return c.create();
+    return {};
+}
+
+// Every member that takes an object hands the caller's own object to the driver: a non-ASCII text
+// in it reaches the driver in the system code page, and a text the driver writes into it comes
+// back to the caller in UTF-8.
+TEST_F(ControlTest, ObjectTextsCrossTheCodePageInBothDirections) {
+    Ref<TTarqFiscalPrinter> control = WithSpy();
+    int covered = 0;
+    for (const MemberInfo& m : control->interfaceInfo().members()) {
+        for (const bool byName : {true, false}) {
+            std::vector<Variant> args = RequiredArguments(m);
+            std::vector<Ref<Dispatchable>> objects;
+            for (std::size_t i = 0; i < args.size(); ++i) {
+                const ParamInfo& p = m.params[i];
+                if (p.type != VarType::Object || p.dir != ParamDir::In) continue;
+                Ref<Dispatchable> object = NewObject(p.typeName);
+                if (!object) continue;
+                auto slot = FirstTextSlot(*object);
+                ASSERT_TRUE(slot) << p.typeName;
+                slot->put("Łódź");
+                args[i] = Variant(object);
+                objects.push_back(object);
+            }
+            if (objects.empty()) continue;
+            SCOPED_TRACE(m.name + (byName ? " by name" : " by id"));
+            ++covered;
+            Spy(*control).objectTexts.clear();
+            Variant result;
+            const HRESULT hr = byName ? callMember(*control, m.name, m.kind, args, &result)
+                                      : callMember(*control, m.id, m.kind, args, &result);
+            ASSERT_EQ(hr, S_OK);
+            EXPECT_EQ(Spy(*control).objectTexts, std::vector<std::string>(objects.size(),
+                                                                          "\xA3\xF3"
+                                                                          "d\x9F"));
+            for (const auto& object : objects)
+                EXPECT_EQ(FirstTextSlot(*object)->get(), "Żółw");
+        }
+    }
+    EXPECT_GT(covered, 0);
 }
 
 // Without a driver: quiet members answer empty, the other driver-backed ones fail, the rest work.

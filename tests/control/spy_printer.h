@@ -7,8 +7,21 @@
 #include <vector>
 
 #include "driverlib/objects/amount.h"
+#include "driverlib/objects/card_transaction.h"
+#include "driverlib/objects/cash_report.h"
+#include "driverlib/objects/cashier_report.h"
+#include "driverlib/objects/deposit.h"
+#include "driverlib/objects/fiscal_memory_record.h"
+#include "driverlib/objects/option.h"
+#include "driverlib/objects/plu.h"
+#include "driverlib/objects/printer_info.h"
+#include "driverlib/objects/receipt.h"
+#include "driverlib/objects/receipt_item.h"
+#include "driverlib/objects/receipt_summary.h"
+#include "driverlib/objects/variant_list.h"
 #include "driverlib/protocol/driver_registry.h"
 #include "driverlib/protocol/fiscal_printer_dm.h"
+#include "tests/control/object_text_slot.h"
 
 namespace tarq::test {
 
@@ -24,6 +37,10 @@ public:
     TarqFPTaxRates lastRates;
     std::optional<TarqFPTaxRateNames> lastRateNames;
     TarqFPPaymentValues lastPayment;
+    // Each object text an operation read, in the system code page.
+    std::vector<std::string> objectTexts;
+    // What every operation that takes an object writes into it: "Żółw" in Windows-1250.
+    static constexpr const char* kSpyObjectText = "\xAF\xF3\xB3w";
 
     // Fields a real driver fills from the printer.
     TarqFPSaleTotals& SaleTotals() { return FSaleTotals; }
@@ -62,15 +79,15 @@ public:
         lastPayment = Payment;
         return Called("CloseReceiptEx");
     }
-    bool CloseReceiptEx2(ITarqFPReceiptSummary*) override { return Called("CloseReceiptEx2"); }
+    bool CloseReceiptEx2(ITarqFPReceiptSummary* object) override { return Touched(object, "CloseReceiptEx2"); }
     bool OpenDrawer(int) override { return Called("OpenDrawer"); }
     bool DisplayText(const std::string&) override { return Called("DisplayText"); }
     bool DisplayTextEx(int, const std::string&, int, bool) override { return Called("DisplayTextEx"); }
     bool DailyReport() override { return Called("DailyReport"); }
     bool PeriodicalReport(double, double, int) override { return Called("PeriodicalReport"); }
-    bool CardReceipt(ITarqFPCardTransaction*, int, bool) override { return Called("CardReceipt"); }
+    bool CardReceipt(ITarqFPCardTransaction* object, int, bool) override { return Touched(object, "CardReceipt"); }
     bool CashierShiftReport(const std::string&, const std::string&) override { return Called("CashierShiftReport"); }
-    bool CashierShiftReportEx(ITarqFPCashierReport*) override { return Called("CashierShiftReportEx"); }
+    bool CashierShiftReportEx(ITarqFPCashierReport* object) override { return Touched(object, "CashierShiftReportEx"); }
     bool CashBalanceReport() override { return Called("CashBalanceReport"); }
     bool CashPaid(Currency, int) override { return Called("CashPaid"); }
     bool IsSupported(int) override { return Called("IsSupported"); }
@@ -93,7 +110,7 @@ public:
     bool PaymentItemEx(ITarqFPAmount* Amount) override {
         if (Amount) lastArgs = std::to_string(Amount->AmountType) + '|' + Amount->Name + '|' +
                                Amount->Value.toWireText();
-        return Called("PaymentItemEx");
+        return Touched(Amount, "PaymentItemEx");
     }
     bool ReadVersion(std::string& Device, std::string& Version) override {
         lastArgs = Device;
@@ -105,16 +122,16 @@ public:
     bool ReadDLEStatus(bool&, bool&, bool&) override { return Called("ReadDLEStatus"); }
     bool ReadDLEStatusV(bool&, bool&, bool&) override { return Called("ReadDLEStatusV"); }
     bool OpenNonFiscalPrintout(int, int) override { return Called("OpenNonFiscalPrintout"); }
-    bool NonFiscalPrintoutItem(int, int, ITarqFPVariantList*) override { return Called("NonFiscalPrintoutItem"); }
-    bool NonFiscalPrintoutItemEx(int, int, int, ITarqFPVariantList*) override { return Called("NonFiscalPrintoutItemEx"); }
-    bool CloseNonFiscalPrintout(int, const Variant& SystemNumber, ITarqFPVariantList*) override {
+    bool NonFiscalPrintoutItem(int, int, ITarqFPVariantList* object) override { return Touched(object, "NonFiscalPrintoutItem"); }
+    bool NonFiscalPrintoutItemEx(int, int, int, ITarqFPVariantList* object) override { return Touched(object, "NonFiscalPrintoutItemEx"); }
+    bool CloseNonFiscalPrintout(int, const Variant& SystemNumber, ITarqFPVariantList* Lines) override {
         lastArgs = SystemNumber.toString();
-        return Called("CloseNonFiscalPrintout");
+        return Touched(Lines, "CloseNonFiscalPrintout");
     }
     bool DepositItem2(int, const std::string&, Currency, double, const std::string&, Currency) override { return Called("DepositItem2"); }
     bool FinalizeReceiptPaymentItems() override { return Called("FinalizeReceiptPaymentItems"); }
     bool FooterTextItem(int, const std::string&) override { return Called("FooterTextItem"); }
-    bool DefineFooterTxtSection(ITarqFPVariantList*) override { return Called("DefineFooterTxtSection"); }
+    bool DefineFooterTxtSection(ITarqFPVariantList* object) override { return Touched(object, "DefineFooterTxtSection"); }
     bool FinalizeReceipt(int) override { return Called("FinalizeReceipt"); }
     bool SetAuthorizationCode(const std::string&) override { return Called("SetAuthorizationCode"); }
     bool SetDiscountCalculationMethod(int) override { return Called("SetDiscountCalculationMethod"); }
@@ -126,29 +143,29 @@ public:
     bool SetSubtotalDiscount(double, int, double, int, const std::string&) override { return Called("SetSubtotalDiscount"); }
     bool SetTaxRateDiscount(const std::string&, double, int, double, int, const std::string&) override { return Called("SetTaxRateDiscount"); }
     bool ReceiptItemEx2(const std::string&, const std::string&, Currency, double, const std::string&, Currency, Currency, int, int, const std::string&) override { return Called("ReceiptItemEx2"); }
-    bool ReadPrinterInfo(ITarqPrnInfo*, int) override { return Called("ReadPrinterInfo"); }
+    bool ReadPrinterInfo(ITarqPrnInfo* object, int) override { return Touched(object, "ReadPrinterInfo"); }
     bool PaymentCashEUR(double, double, double, double, double) override { return Called("PaymentCashEUR"); }
-    bool ReadOptions(ITarqFPOptions*) override { return Called("ReadOptions"); }
-    bool WriteOptions(ITarqFPOptions*) override { return Called("WriteOptions"); }
-    bool PrintReceiptItem(ITarqFPReceiptItem*) override { return Called("PrintReceiptItem"); }
+    bool ReadOptions(ITarqFPOptions* object) override { return Touched(object, "ReadOptions"); }
+    bool WriteOptions(ITarqFPOptions* object) override { return Touched(object, "WriteOptions"); }
+    bool PrintReceiptItem(ITarqFPReceiptItem* object) override { return Touched(object, "PrintReceiptItem"); }
     bool ReadDocumentInfo(int&, bool&) override { return Called("ReadDocumentInfo"); }
-    bool ReadTransactionInfo(int, int&, ITarqFPAmounts*) override { return Called("ReadTransactionInfo"); }
+    bool ReadTransactionInfo(int, int&, ITarqFPAmounts* object) override { return Touched(object, "ReadTransactionInfo"); }
     bool ReadInvoiceItemInfo(int, int, double&) override { return Called("ReadInvoiceItemInfo"); }
     bool SelectTotalsToRead(int) override { return Called("SelectTotalsToRead"); }
     bool SetFirstFiscalMemoryRecordByNo(int) override { return Called("SetFirstFiscalMemoryRecordByNo"); }
     bool SetFirstFiscalMemoryRecordByDate(double) override { return Called("SetFirstFiscalMemoryRecordByDate"); }
-    bool ReadFiscalMemoryRecord(ITarqFPFiscalMemoryRecord*) override { return Called("ReadFiscalMemoryRecord"); }
-    bool FMReadFirst(ITarqFPFiscalMemoryRecord*, int, const Variant&) override { return Called("FMReadFirst"); }
-    bool FMReadNext(ITarqFPFiscalMemoryRecord*) override { return Called("FMReadNext"); }
+    bool ReadFiscalMemoryRecord(ITarqFPFiscalMemoryRecord* object) override { return Touched(object, "ReadFiscalMemoryRecord"); }
+    bool FMReadFirst(ITarqFPFiscalMemoryRecord* object, int, const Variant&) override { return Touched(object, "FMReadFirst"); }
+    bool FMReadNext(ITarqFPFiscalMemoryRecord* object) override { return Touched(object, "FMReadNext"); }
     bool FMEndOfData() override { return Called("FMEndOfData"); }
-    bool ReadLastReceipt(ITarqFPReceipt*) override { return Called("ReadLastReceipt"); }
-    bool ReadLastReceiptDeposit(int, ITarqFPDeposit*, bool&) override { return Called("ReadLastReceiptDeposit"); }
-    bool ReadLastReceiptDeposits(ITarqFPReceipt*) override { return Called("ReadLastReceiptDeposits"); }
-    bool ReadLastReceiptItem(int, ITarqFPReceiptItem*, bool&) override { return Called("ReadLastReceiptItem"); }
-    bool ReadLastReceiptItems(ITarqFPReceipt*) override { return Called("ReadLastReceiptItems"); }
-    bool ReadLastReceiptPaymentForm(int, ITarqFPAmount*, bool&) override { return Called("ReadLastReceiptPaymentForm"); }
-    bool ReadLastReceiptPaymentForms(ITarqFPReceipt*) override { return Called("ReadLastReceiptPaymentForms"); }
-    bool ReadLastReceiptSummary(ITarqFPReceipt*) override { return Called("ReadLastReceiptSummary"); }
+    bool ReadLastReceipt(ITarqFPReceipt* object) override { return Touched(object, "ReadLastReceipt"); }
+    bool ReadLastReceiptDeposit(int, ITarqFPDeposit* object, bool&) override { return Touched(object, "ReadLastReceiptDeposit"); }
+    bool ReadLastReceiptDeposits(ITarqFPReceipt* object) override { return Touched(object, "ReadLastReceiptDeposits"); }
+    bool ReadLastReceiptItem(int, ITarqFPReceiptItem* object, bool&) override { return Touched(object, "ReadLastReceiptItem"); }
+    bool ReadLastReceiptItems(ITarqFPReceipt* object) override { return Touched(object, "ReadLastReceiptItems"); }
+    bool ReadLastReceiptPaymentForm(int, ITarqFPAmount* object, bool&) override { return Touched(object, "ReadLastReceiptPaymentForm"); }
+    bool ReadLastReceiptPaymentForms(ITarqFPReceipt* object) override { return Touched(object, "ReadLastReceiptPaymentForms"); }
+    bool ReadLastReceiptSummary(ITarqFPReceipt* object) override { return Touched(object, "ReadLastReceiptSummary"); }
     bool EFTReadLastReceiptData(std::string&, std::string&, std::string&, std::string&, std::string&) override { return Called("EFTReadLastReceiptData"); }
     bool ReadPC2NotificationInfo(int&, int&) override { return Called("ReadPC2NotificationInfo"); }
     bool SetPC2NotificationMode(int, int, int) override { return Called("SetPC2NotificationMode"); }
@@ -165,13 +182,13 @@ public:
     bool MedicineValuation(int, ITarqFPMedicine*, ITarqFPValuation*, ITarqFPStaff*, int, bool) override { return Called("MedicineValuation"); }
     bool MedicineOrder(ITarqFPOrder*, ITarqFPStaff*, int, int) override { return Called("MedicineOrder"); }
     bool PrescriptionValuation(int, ITarqFPPrescription*, ITarqFPValuation*, ITarqFPStaff*, int) override { return Called("PrescriptionValuation"); }
-    bool PharmacyCashReport(ITarqFPCashReport*) override { return Called("PharmacyCashReport"); }
+    bool PharmacyCashReport(ITarqFPCashReport* object) override { return Touched(object, "PharmacyCashReport"); }
     bool PharmacyOpenReceipt() override { return Called("PharmacyOpenReceipt"); }
-    bool PharmacyCloseReceipt(ITarqFPReceiptSummary*) override { return Called("PharmacyCloseReceipt"); }
+    bool PharmacyCloseReceipt(ITarqFPReceiptSummary* object) override { return Touched(object, "PharmacyCloseReceipt"); }
     bool PharmacyReceiptItem(const std::string&, const std::string&, Currency, double, const std::string&, Currency, Currency, const std::string&) override { return Called("PharmacyReceiptItem"); }
     bool ProgramExchangeRate(const std::string&, Currency) override { return Called("ProgramExchangeRate"); }
     bool ReadExchangeRate(const std::string&, Currency&) override { return Called("ReadExchangeRate"); }
-    bool ReadOpenReceiptAmount(ITarqFPAmount*) override { return Called("ReadOpenReceiptAmount"); }
+    bool ReadOpenReceiptAmount(ITarqFPAmount* object) override { return Touched(object, "ReadOpenReceiptAmount"); }
     bool ReadEFTAuthorizationStatus(ITarqFPEFTAuthorizationStatus*) override { return Called("ReadEFTAuthorizationStatus"); }
     bool EFTAuthorize(ITarqFPEFTAuthorization*) override { return Called("EFTAuthorize"); }
     bool EFTControlPanel(std::string&, std::string&) override { return Called("EFTControlPanel"); }
@@ -227,16 +244,16 @@ public:
     bool SDEndOfFile() override { return Called("SDEndOfFile"); }
     bool SDEndOfData() override { return Called("SDEndOfData"); }
     bool SDPacketIndex(int&) override { return Called("SDPacketIndex"); }
-    bool SDReadFile(const std::string&, ITarqFPVariantList*) override { return Called("SDReadFile"); }
+    bool SDReadFile(const std::string&, ITarqFPVariantList* object) override { return Touched(object, "SDReadFile"); }
     bool SDReadIDFile(ITarqFPSDIDFile*) override { return Called("SDReadIDFile"); }
     bool InvoiceOpen(ITarqFPInvoiceOpenParameters*) override { return Called("InvoiceOpen"); }
     bool InvoicePrintItem(ITarqFPInvoiceItem*) override { return Called("InvoicePrintItem"); }
     bool InvoiceClose(ITarqFPInvoiceCloseParameters*) override { return Called("InvoiceClose"); }
     bool InvoiceCancel() override { return Called("InvoiceCancel"); }
-    bool PLUInsert(ITarqFPPLU*) override { return Called("PLUInsert"); }
+    bool PLUInsert(ITarqFPPLU* object) override { return Touched(object, "PLUInsert"); }
     bool PLUDelete(int, int) override { return Called("PLUDelete"); }
-    bool PLUReadFirst(int, int, ITarqFPPLU*) override { return Called("PLUReadFirst"); }
-    bool PLUReadNext(ITarqFPPLU*) override { return Called("PLUReadNext"); }
+    bool PLUReadFirst(int, int, ITarqFPPLU* object) override { return Touched(object, "PLUReadFirst"); }
+    bool PLUReadNext(ITarqFPPLU* object) override { return Touched(object, "PLUReadNext"); }
     bool PLUEndOfData() override { return Called("PLUEndOfData"); }
     bool PLUPrint(int, int) override { return Called("PLUPrint"); }
     bool SQOpenNFPrintout(const std::string&, int) override { return Called("SQOpenNFPrintout"); }
@@ -254,6 +271,20 @@ private:
     bool Called(const char* operation) {
         calls.emplace_back(operation);
         return true;
+    }
+    // Reads the object's text through the driver's object text rule into objectTexts and writes
+    // kSpyObjectText back through it, as an operation that reads and fills an object does.
+    template <class Object>
+    bool Touched(Object* object, const char* operation) {
+        if (object) {
+            if (auto slot = FirstTextSlot(*object)) {
+                objectTexts.push_back(ObjectText(slot->get()));
+                std::string field;
+                SetObjectText(field, kSpyObjectText);
+                slot->put(field);
+            }
+        }
+        return Called(operation);
     }
 };
 

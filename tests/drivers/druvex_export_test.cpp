@@ -125,5 +125,35 @@ TEST_F(XT9kRO, ReadClockSetsModeAndChecksStatusAfterTheReply) {
     EXPECT_EQ(driver->LastError(), ofpeCommandError);
 }
 
+TEST_F(XT9kRO, EnvelopedVariantPollsWithEnq) {
+    // Not a DRUVEX model: commands are confirmed by the ENQ poll, in envelopes.
+    printer->envelopes = true;
+    driver->SetHuginSveda(true);
+    ASSERT_TRUE(driver->DailyReport());
+    EXPECT_EQ(printer->payloads, (std::vector<std::string>{"1#e", "#r"}));
+    printer->clockReply = "\x1bP1#C7;3;9;14;5;30\x1b\\";
+    double clock = 0;
+    ASSERT_TRUE(driver->ReadClock(clock));
+}
+
+TEST_F(XT9kRO, RepliesAreReadDayFirstWithTheCenturyRule) {
+    const struct {
+        const char* date;  // day;month;year as the model sends it
+        DateTime expected;
+    } clocks[] = {{"7;3;9", {2009, 3, 7, 14, 5, 30}},
+                  {"31;12;99", {1999, 12, 31, 14, 5, 30}},
+                  {"7;3;2009", {2009, 3, 7, 14, 5, 30}}};
+    for (const auto& c : clocks) {
+        printer->clockReply = std::string("\x1bP1#C") + c.date + ";14;5;30\x1b\\";
+        double clock = 0;
+        ASSERT_TRUE(driver->ReadClock(clock)) << c.date;
+        EXPECT_EQ(fromAutomationDate(clock), c.expected) << c.date;
+    }
+    printer->statusReply = "\x1bP1#X0;1;0;1;0;0;25;12;8/22/7/0/101/101/100/3/" +
+                           std::string("10/20/0/0/0/0/0/30/UNIQ123") + "\x1b\\";
+    ASSERT_TRUE(driver->RefreshPrinterInfo());
+    EXPECT_EQ(driver->LastRecordDate(), Date(2008, 12, 25));
+}
+
 }  // namespace
 }  // namespace tarq

@@ -307,10 +307,17 @@ TEST_F(DruvexPL, CustomerDisplay) {
     printer->raw.clear();
     driver->OpenReceipt();
     driver->ReceiptItem("Bread", "A", Currency::parse("2.5"), 2, "", Currency::parse("5"), {}, 0);
-    ASSERT_GE(printer->raw.size(), 2u);
+    ASSERT_GE(printer->raw.size(), 4u);
     EXPECT_EQ(printer->raw[printer->raw.size() - 4], "\x1bQABread           2.50\r");
     EXPECT_EQ(printer->raw.back(), "\x1bQBSuma:           5.00\r");
     EXPECT_EQ(driver->LastError(), ofpeNone);
+    // The labels reach the display in its code page.
+    ASSERT_TRUE(driver->CloseReceipt(Currency::parse("5"), Currency::parse("7"), {}, 0));
+    ASSERT_GE(printer->raw.size(), 4u);
+    EXPECT_EQ(printer->raw[printer->raw.size() - 4],
+              "\x1bQADo zap\x88"
+              "aty:     5.00\r");
+    EXPECT_EQ(printer->raw.back(), "\x1bQBReszta:         2.00\r");
 }
 
 TEST(CustomerDisplayLine, AlignsOrCutsTheLabel) {
@@ -330,13 +337,6 @@ TEST_F(DruvexPL, EnvelopedVariantAsksTheFullStatus) {
     EXPECT_FALSE(driver->CashBalanceReport());
     EXPECT_EQ(driver->LastError(), ofpeCommandError);
     EXPECT_EQ(driver->LastNativeError(), 35);
-
-    driver->SetDriverName("XT9k RO 1.0");  // not a DRUVEX name: the ENQ poll, in envelopes
-    printer->payloads.clear();
-    ASSERT_TRUE(driver->DailyReport());
-    EXPECT_EQ(printer->payloads, (std::vector<std::string>{"1#e", "#r"}));
-    double clock = 0;
-    ASSERT_TRUE(driver->ReadClock(clock));
 }
 
 }  // namespace

@@ -1,0 +1,149 @@
+#include "driverlib/protocol/command_builder.h"
+
+#include <cmath>
+
+#include "driverlib/protocol/fiscal_printer_dm.h"
+#include "driverlib/protocol/frame_codec.h"
+#include "driverlib/protocol/text_functions.h"
+#include "driverlib/protocol/wire_format.h"
+
+namespace tarq {
+
+TCommand& TCommand::Param(std::string_view text) {
+    if (inParameters_) payload_ += ';';
+    payload_ += text;
+    inParameters_ = true;
+    return *this;
+}
+
+TCommand& TCommand::Num(long long n) {
+    return Param(std::to_string(n));
+}
+
+TCommand& TCommand::LineCount(std::string_view text) {
+    return Num(CountChar(driver_.TerminatedLines(text), '\r'));
+}
+
+TCommand& TCommand::LineCount(std::span<const std::string> texts) {
+    for (const auto& text : texts)
+        LineCount(text);
+    return *this;
+}
+
+TCommand& TCommand::Date(double days, bool withTime) {
+    if (!std::isfinite(days)) return Require(false, ofpeValueError);
+    return Param(driver_.WireDate(fromAutomationDate(days), withTime));
+}
+
+TCommand& TCommand::Code(std::string_view code) {
+    payload_ += code;
+    inParameters_ = false;
+    return *this;
+}
+
+bool TCommand::IsPlain(std::string_view text, bool multiLine) {
+    return text.find(wire::ESC) == std::string_view::npos &&
+           (multiLine || text.find_first_of("\r\n") == std::string_view::npos);
+}
+
+bool TCommand::Plain(std::string_view text, bool multiLine) {
+    const bool plain = IsPlain(text, multiLine);
+    Require(plain, ofpeTextError);
+    return plain;
+}
+
+TCommand& TCommand::Text(std::string_view text, std::string_view end) {
+    if (Plain(text, false)) payload_ += driver_.TextToPrinter(std::string(text));
+    payload_ += end;
+    return *this;
+}
+
+TCommand& TCommand::ObjectText(std::string_view utf8, std::string_view end) {
+    return Text(driver_.ObjectText(utf8), end);
+}
+
+TCommand& TCommand::Lines(std::string_view text) {
+    if (Plain(text, true)) payload_ += driver_.TerminatedLines(text);
+    return *this;
+}
+
+TCommand& TCommand::Lines(std::span<const std::string> texts) {
+    for (const auto& text : texts)
+        Lines(text);
+    return *this;
+}
+
+TCommand& TCommand::JoinedLines(std::string_view text) {
+    if (Plain(text, true)) payload_ += driver_.LinesToPrinter(std::string(text));
+    return *this;
+}
+
+TCommand& TCommand::FreeText(std::string_view text) {
+    if (Plain(text, true)) payload_ += driver_.TextToPrinter(std::string(text));
+    return *this;
+}
+
+TCommand& TCommand::Int(long long n, std::string_view end) {
+    payload_ += std::to_string(n);
+    payload_ += end;
+    return *this;
+}
+
+TCommand& TCommand::Amount(Currency value, std::string_view end) {
+    payload_ += driver_.NumberToPrinter(value.toWireText());
+    payload_ += end;
+    return *this;
+}
+
+TCommand& TCommand::Number(double value, std::string_view end) {
+    const auto text = FormatWireDouble(value);
+    if (!text) return Require(false, ofpeValueError);
+    payload_ += driver_.NumberToPrinter(*text);
+    payload_ += end;
+    return *this;
+}
+
+TCommand& TCommand::Raw(std::string_view bytes) {
+    payload_ += bytes;
+    return *this;
+}
+
+TCommand& TCommand::Refuse(bool condition) {
+    if (condition && !refused_) refused_ = true;
+    return *this;
+}
+
+TCommand& TCommand::Require(bool ok, int error) {
+    if (!ok && !refused_) {
+        refused_ = true;
+        refusal_ = error;
+    }
+    return *this;
+}
+
+TCommand& TCommand::NoCheckCode() {
+    withCheck_ = false;
+    return *this;
+}
+TCommand& TCommand::NoErrorMode() {
+    setMode_ = false;
+    return *this;
+}
+TCommand& TCommand::NoStatusCheck() {
+    checkStatus_ = false;
+    return *this;
+}
+TCommand& TCommand::Bare() {
+    return NoCheckCode().NoErrorMode().NoStatusCheck();
+}
+
+bool TCommand::Send() {
+    if (!driver_.RequireOpen()) return false;
+    if (refused_) {
+        if (refusal_ != -1) driver_.FLastError = refusal_;
+        return false;
+    }
+    return driver_.ExecuteCommand(payload_, withCheck_, setMode_, checkStatus_);
+}
+
+}  // namespace tarq
