@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "driverlib/protocol/fiscal_printer_dm.h"
-#include "driverlib/protocol/frame_codec.h"
+#include "comm/frame_codec.h"
 #include "driverlib/protocol/text_functions.h"
 #include "driverlib/protocol/wire_format.h"
 
