@@ -142,7 +142,7 @@ Outcome programHeader(CommandContext& ctx, const Command& c) {
     auto header = fields.until("\xFF");
     if (!header || !fields.rest().empty()) return ctx.fail(Fault::ParamCount);
     if (header->empty()) return ctx.fail(Fault::BadHeader);
-    if (ctx.state.fiscal.fiscal) return ctx.fail(Fault::HeaderWhenFiscal);
+    if (ctx.state.fiscal.fiscalised) return ctx.fail(Fault::HeaderWhenFiscal);
     ctx.state.programming.header = *header;
     return ok();
 }
@@ -198,10 +198,10 @@ Outcome programUniqueNumber(CommandContext& ctx, const Command& c) {
                            return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z');
                        });
     if (!valid) return ctx.fail(Fault::BadParam);
-    if (ctx.state.fiscal.fiscal) return ctx.fail(Fault::Refiscalisation);
+    if (ctx.state.fiscal.fiscalised) return ctx.fail(Fault::Refiscalisation);
     if (ctx.state.receipt.open) return ctx.fail(Fault::WrongMode);
     ctx.state.fiscal.uniqueNumber = *number;
-    ctx.state.fiscal.fiscal = *option == 1;
+    ctx.state.fiscal.fiscalised = *option == 1;
     return ok();
 }
 
@@ -371,7 +371,7 @@ Outcome dailyReport(CommandContext& ctx, const Command& c) {
     if (s.receipt.open) return ctx.fail(Fault::WrongMode);
     const auto now = ctx.clock.now();
     const FiscalRecord* written = nullptr;
-    if (s.fiscal.fiscal) {
+    if (s.fiscal.fiscalised) {
         s.fiscal.records.push_back(
             {DateTime{now.year, now.month, now.day}, s.totals.daily, s.totals.dailyReceipts});
         written = &s.fiscal.records.back();

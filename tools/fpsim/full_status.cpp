@@ -28,7 +28,7 @@ std::string writeFullStatus(std::span<const StatusField> layout, const PrinterSt
                 out += std::to_string(s.status.lastError);
                 break;
             case StatusItem::Fiscal:
-                out += flag(s.fiscal.fiscal);
+                out += flag(s.fiscal.fiscalised);
                 break;
             case StatusItem::ReceiptOpen:
                 out += flag(s.receipt.open.has_value());

@@ -58,7 +58,7 @@ PrinterEngine::PrinterEngine(const PrinterModel& model, PaperRoll& roll,
     : model_(model), roll_(roll), clock_(std::move(clockSource)), state_(model.rateCount) {}
 
 void PrinterEngine::fiscalise(const std::string& uniqueNumber) {
-    state_.fiscal.fiscal = true;
+    state_.fiscal.fiscalised = true;
     state_.fiscal.uniqueNumber = uniqueNumber;
 }
 
@@ -118,7 +118,7 @@ std::vector<std::string> PrinterEngine::finish(const Outcome& outcome, const Com
 
 unsigned char PrinterEngine::enqStatus() const {
     return static_cast<unsigned char>(
-        0x60 | (state_.fiscal.fiscal ? 0x08 : 0) | (state_.status.lastError == 0 ? 0x04 : 0) |
+        0x60 | (state_.fiscal.fiscalised ? 0x08 : 0) | (state_.status.lastError == 0 ? 0x04 : 0) |
         (state_.receipt.open ? 0x02 : 0) | (state_.receipt.lastOk ? 0x01 : 0));
 }
 

@@ -58,7 +58,7 @@ struct FiscalRecord {
 
 // Fiscal mode and the records the daily reports write.
 struct FiscalMemory {
-    bool fiscal = false;
+    bool fiscalised = false;
     std::string uniqueNumber;
     std::vector<FiscalRecord> records;
 

@@ -57,7 +57,7 @@ void Printouts::title(const std::string& text) {
 }
 
 void Printouts::trailer() {
-    if (state_.fiscal.fiscal)
+    if (state_.fiscal.fiscalised)
         roll_.columns("NR UNIKATOWY", roll_.fromPrinter(state_.fiscal.uniqueNumber));
     else
         roll_.centered("*** NIEFISKALNY ***");
@@ -79,7 +79,7 @@ void Printouts::receiptHeader(const DateTime& now, const std::string& extraLines
     header(now);
     for (const auto& line : printerLines(roll_, extraLines))
         roll_.line(line);
-    title(state_.fiscal.fiscal ? "PARAGON FISKALNY" : "NIEFISKALNY");
+    title(state_.fiscal.fiscalised ? "PARAGON FISKALNY" : "NIEFISKALNY");
 }
 
 void Printouts::receiptLine(const ReceiptLine& line) {
@@ -122,7 +122,7 @@ void Printouts::receiptAborted() {
 
 void Printouts::dailyReport(const DateTime& now, const FiscalRecord* written) {
     header(now);
-    title(state_.fiscal.fiscal ? "RAPORT DOBOWY FISKALNY" : "RAPORT DOBOWY NIEFISKALNY");
+    title(state_.fiscal.fiscalised ? "RAPORT DOBOWY FISKALNY" : "RAPORT DOBOWY NIEFISKALNY");
     perRate(state_.totals.daily, false);
     roll_.columns("SUMA PLN", rollAmount(Receipt::sum(state_.totals.daily)));
     roll_.columns("LICZBA PARAGONÓW", std::to_string(state_.totals.dailyReceipts));
