@@ -34,7 +34,6 @@ PrinterModel assemble(const ModelRow& row, const PrinterModel* parent) {
     const auto tables = row.tables();
     PrinterModel model;
     model.name = row.name;
-    model.parent = parent;
     model.rateCount = row.rateCount != 0 ? row.rateCount : parent ? parent->rateCount : 0;
     model.mazoviaTexts = row.texts == Texts::Mazovia;
     model.commands.assign(tables.commands.begin(), tables.commands.end());
@@ -54,7 +53,6 @@ PrinterModel assemble(const ModelRow& row, const PrinterModel* parent) {
 const std::vector<PrinterModel>& registry() {
     static const std::vector<PrinterModel> all = [] {
         std::vector<PrinterModel> built;
-        built.reserve(std::size(kModels));  // parents are pointed to: no reallocation
         for (const auto& row : kModels) {
             const PrinterModel* parent = nullptr;
             for (const auto& earlier : built)

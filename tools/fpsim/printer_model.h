@@ -87,7 +87,6 @@ struct ModelTables {
 // A model as the registry assembles it from its row and its parent's.
 struct PrinterModel {
     std::string_view name;
-    const PrinterModel* parent = nullptr;
     std::size_t rateCount = 0;
     bool mazoviaTexts = true;          // texts travel in Mazovia; false: in the system code page
     std::vector<CommandRow> commands;  // own rows first, then the parent's, and so on up
