@@ -5,27 +5,25 @@
 #include <cstdint>
 #include <string>
 
-#include "driverlib/drivers/druvex_pl_printer.h"
-#include "driverlib/drivers/druvex_ro_printer.h"
-#include "driverlib/drivers/druvex_ve_printer.h"
+#include "driverlib/drivers/printer_drivers.h"
 #include "driverlib/protocol/envelope_exchange.h"
 #include "driverlib/protocol/status_reply.h"
 #include "tests/protocol/fake_printer_channel.h"
+#include "tests/support/driver_fixtures.h"
 
 namespace {
 
 using tarq::test::FakePrinterChannel;
 
-template <class Driver>
-void ReadThroughDriver(const std::string& bytes, bool enveloped) {
+void ReadThroughDriver(const std::string& name, const std::string& bytes, bool enveloped) {
     auto channel = std::make_unique<FakePrinterChannel>();
     FakePrinterChannel* line = channel.get();
     // Every write is answered with the fuzzed bytes, so each read of the driver sees them.
     line->onWrite = [&bytes](FakePrinterChannel& l, std::string_view) {
         if (l.input.size() < 4096) l.Answer(bytes);
     };
-    Driver driver(std::move(channel));
-    driver.SetDriverName("DRUVEX PL 1.0");
+    auto created = tarq::test::CreateOnChannel(tarq::PrinterDrivers(), name, std::move(channel));
+    auto& driver = *created;
     driver.SetHuginSveda(enveloped);
     driver.RefreshPrinterInfo();
     double clock = 0;
@@ -55,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string envelopeData;
     tarq::ReceiveEnveloped(line, 255, envelopeData);
 
-    ReadThroughDriver<tarq::TTarqDruvexPLPrinterDM>(bytes, size % 2 == 0);
-    ReadThroughDriver<tarq::TTarqDruvexVEPrinterDM>(bytes, false);
-    ReadThroughDriver<tarq::TTarqDruvexROPrinterDM>(bytes, false);
+    for (const auto& name : tarq::PrinterDrivers().Names())
+        ReadThroughDriver(name, bytes, size % 2 == 0);
     return 0;
 }

@@ -1,37 +1,43 @@
 // Whole documents on each driver against the virtual printer playing the same model.
 #include <gtest/gtest.h>
 
-#include "driverlib/drivers/druvex_pl_printer.h"
 #include "driverlib/drivers/druvex_ro_printer.h"
 #include "driverlib/drivers/druvex_ve_printer.h"
-#include "platform/locale_settings.h"
+#include "driverlib/drivers/printer_drivers.h"
 #include "tests/drivers/printer_line.h"
+#include "tests/support/driver_fixtures.h"
+#include "tools/fpsim/model_registry.h"
 
 namespace tarq {
 namespace {
 
-using fpsim::FiscalPrinter;
+using fpsim::PrinterEngine;
 using fpsim::PrinterState;
+using test::Date;
 
 Currency Cy(const char* text) {
     return Currency::parse(text);
 }
 
-double Date(int y, int m, int d, int h = 0, int n = 0) {
-    return *toAutomationDate({y, m, d, h, n, 0});
-}
-
 struct Model {
-    const char* driverName;
-    const fpsim::PrinterModel& (*printerModel)();
-    std::unique_ptr<TTarqDruvexPLPrinterDM> (*make)(std::unique_ptr<TPrinterChannel>);
+    std::string driverName;
+    const fpsim::PrinterModel* printerModel;
     bool envelopes;
     test::LineKind line;
 };
 
-template <class D>
-std::unique_ptr<TTarqDruvexPLPrinterDM> Make(std::unique_ptr<TPrinterChannel> channel) {
-    return std::make_unique<D>(std::move(channel));
+// Every registered driver whose model the virtual printer plays: plain and enveloped over the
+// serial path, and plain in memory.
+std::vector<Model> PlayedModels() {
+    std::vector<Model> models;
+    for (const auto& name : PrinterDrivers().Names()) {
+        const auto* printer = fpsim::findModel(name);
+        if (!printer) continue;
+        models.push_back({name, printer, false, test::LineKind::Serial});
+        models.push_back({name, printer, true, test::LineKind::Serial});
+        models.push_back({name, printer, false, test::LineKind::Memory});
+    }
+    return models;
 }
 
 std::string Name(const ::testing::TestParamInfo<Model>& info) {
@@ -45,10 +51,8 @@ std::string Name(const ::testing::TestParamInfo<Model>& info) {
 
 class DriverOnVirtualPrinter : public ::testing::TestWithParam<Model> {
 protected:
-    DriverOnVirtualPrinter() : line(GetParam().line, GetParam().printerModel()) {
-        overrideLocaleSettings(LocaleSettings{'.', '-', "yyyy-MM-dd"});
-        driver = GetParam().make(line.TakeChannel());
-        driver->SetDriverName(GetParam().driverName);
+    DriverOnVirtualPrinter() : line(GetParam().line, *GetParam().printerModel) {
+        driver = test::CreateOnChannel(PrinterDrivers(), GetParam().driverName, line.TakeChannel());
         driver->SetHuginSveda(GetParam().envelopes);
         driver->SetTimeout(300);
         EXPECT_TRUE(driver->Open());
@@ -57,11 +61,10 @@ protected:
         rates.TAXRates = {23, 8, 0, -1, -1, -1, -1, -1, -1, -1};
         EXPECT_TRUE(driver->ProgramTaxRatesEx(rates, nullptr, nullptr)) << Error();
     }
-    ~DriverOnVirtualPrinter() override { overrideLocaleSettings(std::nullopt); }
 
     std::string Error() { return driver->GetLastErrorMessage(); }
     PrinterState Printer() {
-        return line.printer.withPrinter([](FiscalPrinter& p) { return p.state(); });
+        return line.printer.withPrinter([](PrinterEngine& p) { return p.state(); });
     }
     // Bread 2 x 2.50 (A), milk 3.20 (B), one bread taken back: A 2.50, B 3.20.
     void SellItems() {
@@ -73,19 +76,20 @@ protected:
             << Error();
     }
 
+    test::FixedLocale locale;
     test::PrinterLine line;
-    std::unique_ptr<TTarqDruvexPLPrinterDM> driver;
+    std::unique_ptr<TTarqFiscalPrinterDM> driver;
 };
 
 TEST_P(DriverOnVirtualPrinter, WholeReceiptAndDailyReport) {
     ASSERT_TRUE(driver->ProgramHeader("SHOP\nMAIN STREET 1", 0, 0)) << Error();
     driver->SectionPut(TextSection::Footer, 0, "Thank you");
     ASSERT_TRUE(driver->OpenReceipt()) << Error();
-    EXPECT_TRUE(Printer().receipt.has_value());
+    EXPECT_TRUE(Printer().receipt.open.has_value());
     SellItems();
     // 10 % off each rate: A 2.25, B 2.88.
     ASSERT_TRUE(driver->CloseReceipt(Cy("5.13"), Cy("10"), Cy("10"), 0)) << Error();
-    EXPECT_FALSE(Printer().receipt.has_value());
+    EXPECT_FALSE(Printer().receipt.open.has_value());
 
     ASSERT_TRUE(driver->RefreshPrinterInfo()) << Error();
     EXPECT_EQ(driver->PrnSaleTotals().Totals[0], Cy("2.25"));
@@ -115,7 +119,7 @@ TEST_P(DriverOnVirtualPrinter, ReportsClockAndCash) {
     ASSERT_TRUE(driver->CashBalanceReport()) << Error();
     ASSERT_TRUE(driver->CashierShiftReport("Morning", "Anna")) << Error();
     ASSERT_TRUE(driver->PeriodicalReport(Date(2024, 3, 7), Date(2024, 3, 1), 0)) << Error();
-    EXPECT_EQ(Printer().cash, Cy("100"));
+    EXPECT_EQ(Printer().totals.cash, Cy("100"));
 }
 
 TEST_P(DriverOnVirtualPrinter, RefusedCommandBringsThePrintersOwnError) {
@@ -127,7 +131,7 @@ TEST_P(DriverOnVirtualPrinter, RefusedCommandBringsThePrintersOwnError) {
     EXPECT_EQ(driver->GetNativeErrorMessage(), "Invalid tax rate symbol (18)");
     // Enveloped DRUVEX printers are checked through the full status, which brings no mapping.
     const bool fullStatusCheck =
-        GetParam().envelopes && std::string(GetParam().driverName).starts_with("DRUVEX");
+        GetParam().envelopes && GetParam().driverName.starts_with("DRUVEX");
     EXPECT_EQ(driver->LastError(), fullStatusCheck ? ofpeCommandError : ofpeDataError);
     EXPECT_TRUE(driver->AbortReceipt()) << Error();
 }
@@ -143,30 +147,17 @@ TEST_P(DriverOnVirtualPrinter, SilenceAndClosedPort) {
     EXPECT_EQ(driver->GetLastErrorMessage(), "Unknown error code (16)");
 }
 
-constexpr auto kMemory = test::LineKind::Memory;
-constexpr auto kSerial = test::LineKind::Serial;
-
-INSTANTIATE_TEST_SUITE_P(
-    Models, DriverOnVirtualPrinter,
-    ::testing::Values(
-        Model{"DRUVEX PL 1.0", fpsim::druvexPl10, Make<TTarqDruvexPLPrinterDM>, false, kSerial},
-        Model{"DRUVEX PL 1.0", fpsim::druvexPl10, Make<TTarqDruvexPLPrinterDM>, true, kSerial},
-        Model{"DRUVEX VE 1.0", fpsim::druvexVe10, Make<TTarqDruvexVEPrinterDM>, false, kSerial},
-        Model{"XT9k RO 1.0", fpsim::xt9kRo10, Make<TTarqDruvexROPrinterDM>, false, kSerial},
-        Model{"XT9k RO 1.0", fpsim::xt9kRo10, Make<TTarqDruvexROPrinterDM>, true, kSerial},
-        Model{"DRUVEX PL 1.0", fpsim::druvexPl10, Make<TTarqDruvexPLPrinterDM>, false, kMemory}),
-    Name);
+INSTANTIATE_TEST_SUITE_P(Models, DriverOnVirtualPrinter, ::testing::ValuesIn(PlayedModels()), Name);
 
 // What only one export model does.
 
 class ExportOnVirtualPrinter : public ::testing::Test {
 protected:
-    ExportOnVirtualPrinter() { overrideLocaleSettings(LocaleSettings{'.', '-', "yyyy-MM-dd"}); }
-    ~ExportOnVirtualPrinter() override { overrideLocaleSettings(std::nullopt); }
+    test::FixedLocale locale;
 };
 
 TEST_F(ExportOnVirtualPrinter, VeReturnReceiptFillsReturnTotals) {
-    test::PrinterLine line(test::LineKind::Memory, fpsim::druvexVe10());
+    test::PrinterLine line(test::LineKind::Memory, fpsim::model("DRUVEX VE 1.0"));
     TTarqDruvexVEPrinterDM driver(line.TakeChannel());
     TarqFPTaxRates rates;
     rates.TAXRatesUsed = 2;
@@ -187,7 +178,7 @@ TEST_F(ExportOnVirtualPrinter, VeReturnReceiptFillsReturnTotals) {
 }
 
 TEST_F(ExportOnVirtualPrinter, RoClosesWithTwoFootersAndTakesItsNumberBehindText) {
-    test::PrinterLine line(test::LineKind::Memory, fpsim::xt9kRo10());
+    test::PrinterLine line(test::LineKind::Memory, fpsim::model("XT9k RO 1.0"));
     TTarqDruvexROPrinterDM driver(line.TakeChannel());
     TarqFPTaxRates rates;
     rates.TAXRatesUsed = 1;

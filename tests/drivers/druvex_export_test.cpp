@@ -3,28 +3,16 @@
 
 #include "driverlib/drivers/druvex_ro_printer.h"
 #include "driverlib/drivers/druvex_ve_printer.h"
-#include "platform/locale_settings.h"
-#include "tests/drivers/scripted_printer.h"
+#include "tests/support/driver_fixtures.h"
 
 namespace tarq {
 namespace {
 
+using test::Date;
 using test::DriverOnFakeLine;
 
-double Date(int y, int m, int d, int h = 0, int n = 0) {
-    return *toAutomationDate({y, m, d, h, n, 0});
-}
-
 template <class D>
-class ExportModel : public ::testing::Test, public DriverOnFakeLine<D> {
-protected:
-    ExportModel() { overrideLocaleSettings(LocaleSettings{'.', '-', "yyyy-MM-dd"}); }
-    ~ExportModel() override { overrideLocaleSettings(std::nullopt); }
-    std::string LastCommand() const {
-        const auto c = this->printer->Commands();
-        return c.empty() ? std::string() : c.back();
-    }
-};
+class ExportModel : public ::testing::Test, public DriverOnFakeLine<D> {};
 
 using DruvexVE = ExportModel<TTarqDruvexVEPrinterDM>;
 using XT9kRO = ExportModel<TTarqDruvexROPrinterDM>;

@@ -5,29 +5,17 @@
 #include <cmath>
 
 #include "driverlib/drivers/customer_display.h"
-#include "platform/locale_settings.h"
-#include "tests/drivers/scripted_printer.h"
+#include "tests/support/driver_fixtures.h"
 
 namespace tarq {
 namespace {
 
+using test::Date;
 using test::DriverOnFakeLine;
-
-double Date(int y, int m, int d, int h = 0, int n = 0) {
-    return *toAutomationDate({y, m, d, h, n, 0});
-}
 
 class DruvexPL : public ::testing::Test, public DriverOnFakeLine<TTarqDruvexPLPrinterDM> {
 protected:
-    DruvexPL() {
-        overrideLocaleSettings(LocaleSettings{'.', '-', "yyyy-MM-dd"});
-        driver->SetDriverName("DRUVEX PL 1.0");
-    }
-    ~DruvexPL() override { overrideLocaleSettings(std::nullopt); }
-    std::string LastCommand() const {
-        const auto c = printer->Commands();
-        return c.empty() ? std::string() : c.back();
-    }
+    DruvexPL() { driver->SetDriverName("DRUVEX PL 1.0"); }
 };
 
 TEST_F(DruvexPL, CommandPayloads) {
@@ -321,11 +309,10 @@ TEST_F(DruvexPL, CustomerDisplay) {
 }
 
 TEST(CustomerDisplayLine, AlignsOrCutsTheLabel) {
-    overrideLocaleSettings(LocaleSettings{',', '-', "yyyy-MM-dd"});
+    test::FixedLocale locale(LocaleSettings{',', '-', "yyyy-MM-dd"});
     EXPECT_EQ(DisplayLine("Suma:", Currency::parse("12.5")), "Suma:          12,50");
     EXPECT_EQ(DisplayLine("A very long article name", Currency::parse("1234.5")),
               "A very long  1234,50");
-    overrideLocaleSettings(std::nullopt);
 }
 
 TEST_F(DruvexPL, EnvelopedVariantAsksTheFullStatus) {

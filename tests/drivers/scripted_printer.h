@@ -87,18 +87,4 @@ private:
     int native_ = 0;
 };
 
-// A driver of type D on a fresh in-memory line with a scripted printer behind it.
-template <class D>
-struct DriverOnFakeLine {
-    DriverOnFakeLine() {
-        auto channel = std::make_unique<FakePrinterChannel>();
-        line = channel.get();
-        printer = std::make_unique<ScriptedPrinter>(*line);
-        driver = std::make_unique<D>(std::move(channel));
-    }
-    FakePrinterChannel* line;
-    std::unique_ptr<ScriptedPrinter> printer;
-    std::unique_ptr<D> driver;
-};
-
 }  // namespace tarq::test

@@ -12,7 +12,7 @@ TEST_F(FaultTest, SilenceAnswersNothingAndRunsNothing) {
     printer.faults().setSilent(true);
     EXPECT_EQ(printer.feed(kEnq), "");
     EXPECT_EQ(send("#i5/"), "");
-    EXPECT_EQ(state().cash, Currency{});
+    EXPECT_EQ(state().totals.cash, Currency{});
     printer.faults().setSilent(false);
     EXPECT_EQ(printer.feed(kEnq).size(), 1u);
 }
@@ -54,9 +54,9 @@ TEST_F(FaultTest, NakRefusesTheNextCommandWithoutRunningIt) {
     printer.faults().nakNextCommands(2);
     EXPECT_EQ(printer.feed(wire::wrapEnvelope(frame("#i5/"))), wire::nakEnvelope());
     EXPECT_EQ(send("#i5/"), std::string(1, wire::NAK));
-    EXPECT_EQ(state().cash, Currency{});
+    EXPECT_EQ(state().totals.cash, Currency{});
     EXPECT_EQ(printer.feed(wire::wrapEnvelope(frame("#i5/"))), wire::ackEnvelope());
-    EXPECT_EQ(state().cash, Currency::fromUnits(5));
+    EXPECT_EQ(state().totals.cash, Currency::fromUnits(5));
 }
 
 TEST_F(FaultTest, PaperOutAndOfflineShowInDleAndRefuseCommands) {
@@ -82,7 +82,7 @@ TEST_F(FaultTest, PaperOutAndOfflineShowInDleAndRefuseCommands) {
 TEST_F(FaultTest, GivenNativeErrorRefusesOnlyTheNextCommand) {
     printer.faults().failNextCommand(8);
     EXPECT_EQ(run("#i5/"), 8);
-    EXPECT_EQ(state().cash, Currency{});
+    EXPECT_EQ(state().totals.cash, Currency{});
     EXPECT_EQ(enq() & 0x04, 0);
     EXPECT_EQ(run("#i5/"), 0);
 }

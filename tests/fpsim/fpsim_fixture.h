@@ -36,10 +36,10 @@ protected:
     }
     unsigned char enq() { return static_cast<unsigned char>(printer.feed(kEnq).at(0)); }
     int lastError() {
-        return printer.withPrinter([](FiscalPrinter& p) { return p.state().lastError; });
+        return printer.withPrinter([](PrinterEngine& p) { return p.state().status.lastError; });
     }
     PrinterState state() {
-        return printer.withPrinter([](FiscalPrinter& p) { return p.state(); });
+        return printer.withPrinter([](PrinterEngine& p) { return p.state(); });
     }
     // Runs a command and returns its native error.
     int run(std::string_view payload) {

@@ -12,7 +12,7 @@ protected:
         run("1$n1234567890/");
         run("0;1$hTable 4\r");
     }
-    std::vector<Currency> perRate() { return state().receipt->perRate(); }
+    std::vector<Currency> perRate() { return state().receipt.open->perRate(); }
 };
 
 TEST_F(ReceiptTest, ItemsAreNumberedVoidedAndSummedPerRate) {
@@ -23,13 +23,13 @@ TEST_F(ReceiptTest, ItemsAreNumberedVoidedAndSummedPerRate) {
     const auto rates = perRate();
     EXPECT_EQ(rates[0], Currency::parse("4.83"));
     EXPECT_EQ(rates[1], Currency::parse("2.35"));
-    EXPECT_EQ(state().receipt->nextLineNumber(), 5);
+    EXPECT_EQ(state().receipt.open->nextLineNumber(), 5);
     EXPECT_EQ(run("1$e00A\r10/7.18/"), 0);
     auto s = state();
-    EXPECT_FALSE(s.receipt);
-    EXPECT_EQ(s.dailyTotals[0], Currency::parse("4.83"));
-    EXPECT_EQ(s.cash, Currency::parse("7.18"));
-    EXPECT_EQ(s.dailyReceipts, 1);
+    EXPECT_FALSE(s.receipt.open);
+    EXPECT_EQ(s.totals.daily[0], Currency::parse("4.83"));
+    EXPECT_EQ(s.totals.cash, Currency::parse("7.18"));
+    EXPECT_EQ(s.totals.dailyReceipts, 1);
 }
 
 TEST_F(ReceiptTest, RefusesItemsThatBreakTheRules) {
@@ -79,7 +79,7 @@ TEST_F(ReceiptTest, CloseAppliesWholePercentDiscountPerRate) {
     EXPECT_EQ(run("1;12;0$e00A\r8.87/8.88/"), 26);  // paid less than the total
     EXPECT_EQ(run("1;100;0$e00A\r0/8.88/"), 4);
     EXPECT_EQ(run("1;12;1$e00A\rThank you\r20/8.88/"), 0);
-    EXPECT_EQ(state().dailyTotals[0], Currency::parse("8.84"));
+    EXPECT_EQ(state().totals.daily[0], Currency::parse("8.84"));
     const auto roll = printer.roll();
     for (const char* text : {"RABAT 12%", "SUMA PLN", "8,88", "RESZTA", "11,12", "Thank you",
                              "Table 4", "NR UNIKATOWY"})
@@ -89,7 +89,7 @@ TEST_F(ReceiptTest, CloseAppliesWholePercentDiscountPerRate) {
 TEST_F(ReceiptTest, CloseWithDiscountKindAndAmountField) {
     run("1$lA\r1\rA/100/100/");
     EXPECT_EQ(run("1;0;0;0;2;0$e00A\r0/110/10/"), 0);  // kind 2: surcharge of 10%
-    EXPECT_EQ(state().dailyTotals[0], Currency::fromUnits(110));
+    EXPECT_EQ(state().totals.daily[0], Currency::fromUnits(110));
 }
 
 TEST_F(ReceiptTest, OfflineReceiptNeedsTheAnnouncedNumberOfLines) {
@@ -109,8 +109,8 @@ TEST_F(ReceiptTest, AbortDiscardsTheReceiptAndCommandsOutsideOneAreRefused) {
     EXPECT_EQ(run("0$e"), 0);
     EXPECT_EQ(enq() & 0x03, 0);  // no receipt, last transaction not finalised
     auto s = state();
-    EXPECT_EQ(s.dailyTotals[0], Currency{});
-    EXPECT_EQ(s.dailyReceipts, 0);
+    EXPECT_EQ(s.totals.daily[0], Currency{});
+    EXPECT_EQ(s.totals.dailyReceipts, 0);
     EXPECT_NE(printer.roll().find("PARAGON ANULOWANY"), std::string::npos);
     struct Case {
         const char* payload;
@@ -129,10 +129,10 @@ TEST_F(PrinterTest, DailyReportWritesAFiscalRecordAndClearsTheTotals) {
     run("1$e00A\r0/5/");
     EXPECT_EQ(run("#r"), 0);
     auto s = state();
-    ASSERT_EQ(s.fiscalMemory.size(), 1u);
-    EXPECT_EQ(s.fiscalMemory[0].totals[0], Currency::fromUnits(5));
-    EXPECT_EQ(s.dailyTotals[0], Currency{});
-    EXPECT_EQ(s.cash, Currency::fromUnits(5));
+    ASSERT_EQ(s.fiscal.records.size(), 1u);
+    EXPECT_EQ(s.fiscal.records[0].totals[0], Currency::fromUnits(5));
+    EXPECT_EQ(s.totals.daily[0], Currency{});
+    EXPECT_EQ(s.totals.cash, Currency::fromUnits(5));
     EXPECT_EQ(run("24;3;1;24;3;31#o"), 0);
     EXPECT_EQ(run("24;3;31;24;3;1#o"), 7);
     EXPECT_NE(printer.roll().find("RAPORT OKRESOWY"), std::string::npos);
@@ -172,8 +172,8 @@ TEST_F(PrinterTest, ProgrammingFollowsTheFiscalRules) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(run(c.payload), c.error) << c.payload;
-    EXPECT_EQ(state().cash, Currency::fromUnits(3));
-    EXPECT_EQ(state().display, "Hello");
+    EXPECT_EQ(state().totals.cash, Currency::fromUnits(3));
+    EXPECT_EQ(state().status.display, "Hello");
     // Rates cannot change while the registers hold sales.
     run("0;0$h");
     run("1$lA\r1\rA/5/5/");
@@ -203,13 +203,13 @@ TEST(PaperRollCodePage, FollowsTheModelsTextEncoding) {
         const PrinterModel* model;
         std::string name;
     } cases[] = {
-        {&druvexPl10(),
+        {&model("DRUVEX PL 1.0"),
          "\x9C\xA2"
          "d\xA6"},
-        {&druvexVe10(),
+        {&model("DRUVEX VE 1.0"),
          "\xA3\xF3"
          "d\x9F"},
-        {&xt9kRo10(),
+        {&model("XT9k RO 1.0"),
          "\xA3\xF3"
          "d\x9F"},
     };

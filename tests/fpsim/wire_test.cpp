@@ -62,9 +62,9 @@ TEST_F(PrinterTest, ErrorModesTwoAndThreeAnswerEveryCommandWithAnErrorCode) {
     EXPECT_EQ(send("#n"), reply("0#Z#n") + reply("1#E29"));
     EXPECT_EQ(send("#c", false), reply("0#Z#c") + reply("1#C24;3;7;12;30;15"));
     EXPECT_EQ(send("2#e"), reply("0#Z#e"));
-    EXPECT_EQ(state().display, "");
+    EXPECT_EQ(state().status.display, "");
     send("0$l\x0D");
-    EXPECT_EQ(state().display, "Error 21");
+    EXPECT_EQ(state().status.display, "Error 21");
     EXPECT_EQ(send("0#e"), "");
 }
 
@@ -91,13 +91,13 @@ TEST_F(PrinterTest, EnvelopesAreAcknowledgedAndRepliesWaitForTheHostsAck) {
     auto damaged = wire::wrapEnvelope(frame("#i5/"));
     damaged[damaged.size() - 2] ^= 1;
     EXPECT_EQ(printer.feed(damaged), wire::nakEnvelope());
-    EXPECT_EQ(state().cash, Currency{});
+    EXPECT_EQ(state().totals.cash, Currency{});
     // Lower-case sum digits are fine.
     auto lower = wire::wrapEnvelope(frame("#i5/"));
     for (auto i = lower.size() - 5; i < lower.size() - 1; ++i)
         lower[i] = std::tolower(lower[i]);
     EXPECT_EQ(printer.feed(lower), wire::ackEnvelope());
-    EXPECT_EQ(state().cash, Currency::fromUnits(5));
+    EXPECT_EQ(state().totals.cash, Currency::fromUnits(5));
 }
 
 TEST_F(PrinterTest, TaxiFramesAnswerWithEtx) {
@@ -124,7 +124,7 @@ TEST_F(PrinterTest, FalseStartsAreDroppedAsNoise) {
         EXPECT_EQ(printer.feed(noise), "") << noise;
         EXPECT_EQ(send("#i1/"), "") << noise;
         EXPECT_EQ(printer.feed(kEnq).size(), 1u) << noise;
-        EXPECT_EQ(state().cash, Currency::fromUnits(++receipts)) << noise;
+        EXPECT_EQ(state().totals.cash, Currency::fromUnits(++receipts)) << noise;
     }
 }
 

@@ -6,8 +6,8 @@
 
 #include "driverlib/protocol/driver_registry.h"
 #include "driverlib/protocol/error_messages.h"
-#include "platform/locale_settings.h"
 #include "tests/protocol/fake_printer_channel.h"
+#include "tests/support/driver_fixtures.h"
 
 namespace tarq {
 namespace {
@@ -17,12 +17,11 @@ using test::FakePrinterChannel;
 class BaseDriver : public ::testing::Test {
 protected:
     BaseDriver() {
-        overrideLocaleSettings(LocaleSettings{'.', '-', "yyyy-MM-dd"});
         auto channel = std::make_unique<FakePrinterChannel>();
         line = channel.get();
         driver = std::make_unique<TTarqFiscalPrinterDM>(std::move(channel));
     }
-    ~BaseDriver() override { overrideLocaleSettings(std::nullopt); }
+    test::FixedLocale locale;
     FakePrinterChannel* line;
     std::unique_ptr<TTarqFiscalPrinterDM> driver;
 };

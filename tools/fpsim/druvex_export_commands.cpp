@@ -1,4 +1,4 @@
-// The export variants of DRUVEX PL 1.0. Each plays the PL command table and changes only what
+// The export variants of DRUVEX PL 1.0. Each is layered over the PL model and changes only what
 // its printer does differently: VE opens receipts with two header parts, takes return receipts,
 // reports return totals in its full status, has a second unique-number form and a periodic
 // report by record numbers; RO reads and writes dates day first, closes receipts with two
@@ -6,20 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/fpsim/command_context.h"
 #include "tools/fpsim/field_reader.h"
-#include "tools/fpsim/fiscal_printer.h"
+#include "tools/fpsim/model_commands.h"
 #include "tools/fpsim/printouts.h"
 
 namespace tarq::fpsim {
 namespace {
-
-// Runs the PL row answering the command's code and first parameter.
-Outcome asPl(CommandContext& ctx, const Command& c) {
-    for (const auto& row : druvexPl10().commands)
-        if (row.code == c.code && (!row.selector || row.selector == c.number(0)))
-            return row.handler(ctx, c);
-    return {ctx.model.errors.unknownCommand, {}};
-}
 
 // The command with parameters [first, first + 1] replaced by their sum (two line counts sent
 // apart that the PL command takes as one).
@@ -41,18 +34,13 @@ Command withDatesYearFirst(Command c, std::size_t first, std::size_t dates) {
     return c;
 }
 
-std::vector<Currency>& dailyReturns(CommandContext& ctx) {
-    ctx.state.dailyReturns.resize(ctx.model.rateCount);
-    return ctx.state.dailyReturns;
-}
-
 // ---- DRUVEX VE 1.0 ----
 
 Outcome veOpenReceipt(CommandContext& ctx, const Command& c) {
     Command sale = withLineCountsJoined(c, 1);
     sale.code = "$h";
-    const auto outcome = asPl(ctx, sale);
-    if (outcome.error == 0) ctx.state.returnReceipt = c.code == "$j";
+    const auto outcome = ctx.inherited(sale);
+    if (outcome.error == 0) ctx.state.receipt.isReturn = c.code == "$j";
     return outcome;
 }
 
@@ -60,71 +48,53 @@ Outcome veOpenReceipt(CommandContext& ctx, const Command& c) {
 // the cash drawer.
 Outcome veCloseReceipt(CommandContext& ctx, const Command& c) {
     auto& s = ctx.state;
-    const auto salesBefore = s.dailyTotals;
-    const auto cashBefore = s.cash;
-    const auto outcome = asPl(ctx, c);
-    if (outcome.error != 0 || !s.returnReceipt) return outcome;
-    auto& returns = dailyReturns(ctx);
+    const auto salesBefore = s.totals.daily;
+    const auto cashBefore = s.totals.cash;
+    const auto outcome = ctx.inherited(c);
+    if (outcome.error != 0 || !s.receipt.isReturn) return outcome;
+    auto& returns = s.totals.dailyReturns;
     for (std::size_t r = 0; r < salesBefore.size(); ++r) {
-        returns[r] += s.dailyTotals[r] - salesBefore[r];
-        s.shiftTotals[r] -= s.dailyTotals[r] - salesBefore[r];
-        s.dailyTotals[r] = salesBefore[r];
+        returns[r] += s.totals.daily[r] - salesBefore[r];
+        s.totals.shift[r] -= s.totals.daily[r] - salesBefore[r];
+        s.totals.daily[r] = salesBefore[r];
     }
-    const Currency total = s.cash - cashBefore;
-    s.cash = total > cashBefore ? Currency{} : cashBefore - total;
-    s.returnReceipt = false;
-    return outcome;
-}
-
-// The PL reply with the return registers (and their spare J) between the sale registers and cash.
-Outcome veFullStatus(CommandContext& ctx, const Command& c) {
-    auto outcome = asPl(ctx, c);
-    auto& reply = outcome.reply;
-    const auto beforeUnique = reply.rfind('/');
-    const auto beforeCash = beforeUnique == std::string::npos || beforeUnique == 0
-                                ? std::string::npos
-                                : reply.rfind('/', beforeUnique - 1);
-    if (beforeCash == std::string::npos) return outcome;
-    std::string returns;
-    for (auto amount : dailyReturns(ctx))
-        returns += amount.toWireText() + '/';
-    reply.insert(beforeCash + 1, returns + "0/");
+    const Currency total = s.totals.cash - cashBefore;
+    s.totals.cash = total > cashBefore ? Currency{} : cashBefore - total;
+    s.receipt.isReturn = false;
     return outcome;
 }
 
 Outcome veDailyReport(CommandContext& ctx, const Command& c) {
-    const auto outcome = asPl(ctx, c);
-    if (outcome.error == 0)
-        std::fill(dailyReturns(ctx).begin(), dailyReturns(ctx).end(), Currency{});
+    const auto outcome = ctx.inherited(c);
+    auto& returns = ctx.state.totals.dailyReturns;
+    if (outcome.error == 0) std::fill(returns.begin(), returns.end(), Currency{});
     return outcome;
 }
 
 // "$i": the unique number in its second form, with no fiscal option.
 Outcome veSecondUniqueNumber(CommandContext& ctx, const Command& c) {
-    const auto& errors = ctx.model.errors;
-    if (!c.params.empty()) return {errors.invalidParams, {}};
+    if (!c.params.empty()) return ctx.fail(Fault::ParamCount);
     FieldReader fields(c.body);
     auto number = fields.amountText();
     if (!number || number->empty() || number->size() > 13 || !fields.rest().empty())
-        return {errors.invalidParam, {}};
-    if (ctx.state.receipt) return {errors.wrongMode, {}};
-    ctx.state.uniqueNumber = *number;
+        return ctx.fail(Fault::BadParam);
+    if (ctx.state.receipt.open) return ctx.fail(Fault::WrongMode);
+    ctx.state.fiscal.uniqueNumber = *number;
     return {};
 }
 
 // "type#ofrom/to/": the periodic report over fiscal memory records by number (1 = first).
 Outcome vePeriodicReport(CommandContext& ctx, const Command& c) {
-    if (c.params.size() != 1) return asPl(ctx, c);
-    const auto& errors = ctx.model.errors;
-    if (ctx.state.receipt) return {errors.wrongMode, {}};
+    if (c.params.size() != 1) return ctx.inherited(c);
+    if (ctx.state.receipt.open) return ctx.fail(Fault::WrongMode);
     FieldReader fields(c.body);
     auto fromText = fields.amountText(), toText = fields.amountText();
     const auto from = fromText ? parseWireAmount(*fromText) : std::nullopt;
     const auto to = toText ? parseWireAmount(*toText) : std::nullopt;
-    if (!from || !to || !fields.rest().empty()) return {errors.invalidParams, {}};
+    if (!from || !to || !fields.rest().empty()) return ctx.fail(Fault::ParamCount);
     const long long first = from->raw() / Currency::kScale, last = to->raw() / Currency::kScale;
-    if (first < 1 || last < first) return {errors.invalidParam, {}};
-    const auto& memory = ctx.state.fiscalMemory;
+    if (first < 1 || last < first) return ctx.fail(Fault::BadParam);
+    const auto& memory = ctx.state.fiscal.records;
     std::vector<const FiscalRecord*> records;
     for (long long i = first; i <= last && i <= static_cast<long long>(memory.size()); ++i)
         records.push_back(&memory[static_cast<std::size_t>(i - 1)]);
@@ -138,16 +108,16 @@ Outcome vePeriodicReport(CommandContext& ctx, const Command& c) {
 // ---- XT9k RO 1.0 ----
 
 Outcome roSetClock(CommandContext& ctx, const Command& c) {
-    return asPl(ctx, withDatesYearFirst(c, 0, 1));
+    return ctx.inherited(withDatesYearFirst(c, 0, 1));
 }
 
 Outcome roPeriodicReport(CommandContext& ctx, const Command& c) {
-    return asPl(ctx, withDatesYearFirst(c, 0, 2));
+    return ctx.inherited(withDatesYearFirst(c, 0, 2));
 }
 
 // "#C" day;month;year;hour;minute;second with the year in full.
 Outcome roReadClock(CommandContext& ctx, const Command& c) {
-    auto outcome = asPl(ctx, c);
+    auto outcome = ctx.inherited(c);
     if (outcome.error != 0) return outcome;
     const auto now = ctx.clock.now();
     outcome.reply = "1#C" + std::to_string(now.day) + ';' + std::to_string(now.month) + ';' +
@@ -157,60 +127,57 @@ Outcome roReadClock(CommandContext& ctx, const Command& c) {
 }
 
 Outcome roCloseReceipt(CommandContext& ctx, const Command& c) {
-    return asPl(ctx, withLineCountsJoined(c, 2));
+    return ctx.inherited(withLineCountsJoined(c, 2));
 }
 
 // "options$n" text lines, FF, the number "/": the text is printed, the number kept.
 Outcome roUniqueNumber(CommandContext& ctx, const Command& c) {
     FieldReader fields(c.body);
-    if (!fields.until("\xFF")) return {ctx.model.errors.invalidParams, {}};
+    if (!fields.until("\xFF")) return ctx.fail(Fault::ParamCount);
     Command number = c;
     number.body = std::string(fields.rest());
-    return asPl(ctx, number);
+    return ctx.inherited(number);
 }
 
 using K = CommandKind;
-
-// Rows of a model first, then the PL rows they leave standing: the first matching row wins.
-std::vector<CommandRow> withPlRows(std::vector<CommandRow> own) {
-    const auto& pl = druvexPl10().commands;
-    own.insert(own.end(), pl.begin(), pl.end());
-    return own;
-}
+using S = StatusItem;
 
 // clang-format off
-const std::vector<CommandRow> kVeCommands = withPlRows({
+constexpr CommandRow kVeCommands[] = {
     // code  selector      kind          open text  handler
     {"$h",   std::nullopt, K::Printing,  false,     veOpenReceipt},
     {"$j",   std::nullopt, K::Printing,  false,     veOpenReceipt},
     {"$e",   1,            K::Printing,  false,     veCloseReceipt},
-    {"#s",   std::nullopt, K::Query,     false,     veFullStatus},
     {"#r",   std::nullopt, K::Printing,  false,     veDailyReport},
     {"$i",   std::nullopt, K::Setting,   false,     veSecondUniqueNumber},
     {"#o",   std::nullopt, K::Printing,  false,     vePeriodicReport},
-});
+};
 
-const std::vector<CommandRow> kRoCommands = withPlRows({
+// The PL layout with the return registers (and their spare J) between the sale registers and cash.
+constexpr StatusField kVeStatus[] = {
+    {S::Text, "1#X"}, {S::LastError, ";"}, {S::Fiscal, ";"}, {S::ReceiptOpen, ";"},
+    {S::LastReceiptOk, ";"}, {S::ReceiptNumber, ";"}, {S::Text, "0;"}, {S::LastRecordDate, "/"},
+    {S::TaxRates, "/"}, {S::DailyReceipts, "/"}, {S::DailyTotals, "/"}, {S::Text, "0/"},
+    {S::DailyReturns, "/"}, {S::Text, "0/"}, {S::Cash, "/"}, {S::UniqueNumber, ""},
+};
+
+constexpr CommandRow kRoCommands[] = {
     {"$c",   std::nullopt, K::Setting,   false,     roSetClock},
     {"#o",   std::nullopt, K::Printing,  false,     roPeriodicReport},
     {"#c",   std::nullopt, K::Query,     false,     roReadClock},
     {"$e",   1,            K::Printing,  false,     roCloseReceipt},
     {"$n",   std::nullopt, K::Setting,   false,     roUniqueNumber},
-});
+};
 // clang-format on
 
 }  // namespace
 
-const PrinterModel& druvexVe10() {
-    static const PrinterModel model{"DRUVEX VE 1.0", druvexPl10().rateCount, kVeCommands,
-                                    druvexPl10().errors, false};
-    return model;
+ModelTables druvexVeTables() {
+    return {kVeCommands, {}, kVeStatus};
 }
 
-const PrinterModel& xt9kRo10() {
-    static const PrinterModel model{"XT9k RO 1.0", druvexPl10().rateCount, kRoCommands,
-                                    druvexPl10().errors, false};
-    return model;
+ModelTables xt9kRoTables() {
+    return {kRoCommands, {}, {}};
 }
 
 }  // namespace tarq::fpsim

@@ -3,47 +3,48 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/fpsim/command_context.h"
 #include "tools/fpsim/field_reader.h"
-#include "tools/fpsim/fiscal_printer.h"
+#include "tools/fpsim/model_commands.h"
 #include "tools/fpsim/printouts.h"
 
 namespace tarq::fpsim {
 namespace {
 
-enum Native : int {
-    kNone = 0,
-    kTransmission = 2,
-    kParamCount = 3,
-    kBadParam = 4,
-    kDate = 7,
-    kReportNeeded = 8,
-    kIoError = 9,
-    kTaxRateCount = 11,
-    kBadHeader = 12,
-    kRefiscalisation = 13,
-    kHeaderWhenFiscal = 14,
-    kExtraText = 15,
-    kBadName = 16,
-    kBadQuantity = 17,
-    kBadTaxLetter = 18,
-    kBadPrice = 19,
-    kBadGross = 20,
-    kNoTransaction = 21,
-    kStorno = 22,
-    kLineCount = 23,
-    kBadTerminal = 25,
-    kBadPayment = 26,
-    kBadTotal = 27,
-    kTotalOverflow = 28,
-    kCloseUnopened = 29,
-    kCashOverflow = 31,
-    kCashBelowZero = 32,
-    kBadShift = 33,
-    kBadCashier = 34,
-    // Not in this model's own table; shared with the later models of the family.
-    kPaperOut = 999,
-    kUnknownCommand = 1022,
-    kWrongMode = 1031,
+// The native numbers of this model; the later models of the family keep them.
+constexpr NativeError kErrors[] = {
+    {Fault::Transmission, 2},
+    {Fault::ParamCount, 3},
+    {Fault::BadParam, 4},
+    {Fault::Date, 7},
+    {Fault::ReportNeeded, 8},
+    {Fault::Offline, 9},
+    {Fault::TaxRateCount, 11},
+    {Fault::BadHeader, 12},
+    {Fault::Refiscalisation, 13},
+    {Fault::HeaderWhenFiscal, 14},
+    {Fault::ExtraText, 15},
+    {Fault::BadName, 16},
+    {Fault::BadQuantity, 17},
+    {Fault::BadTaxLetter, 18},
+    {Fault::BadPrice, 19},
+    {Fault::BadGross, 20},
+    {Fault::NoTransaction, 21},
+    {Fault::Storno, 22},
+    {Fault::LineCount, 23},
+    {Fault::BadTerminal, 25},
+    {Fault::BadPayment, 26},
+    {Fault::BadTotal, 27},
+    {Fault::TotalOverflow, 28},
+    {Fault::CloseUnopened, 29},
+    {Fault::CashOverflow, 31},
+    {Fault::CashBelowZero, 32},
+    {Fault::BadShift, 33},
+    {Fault::BadCashier, 34},
+    // Not in this model's own list; shared with the later models of the family.
+    {Fault::PaperOut, 999},
+    {Fault::UnknownCommand, 1022},
+    {Fault::WrongMode, 1031},
 };
 
 constexpr std::size_t kMaxNameLength = 40;
@@ -54,11 +55,8 @@ constexpr std::size_t kMaxDescriptorLength = 32;
 constexpr std::size_t kMaxUniqueNumberLength = 13;
 const Currency kMaxRegister = Currency::fromUnits(100'000'000) - Currency::fromRaw(100);
 
-Outcome fail(int error) {
-    return {error, {}};
-}
 Outcome ok(std::string reply = {}) {
-    return {kNone, std::move(reply)};
+    return {0, std::move(reply)};
 }
 
 bool tooManyParams(const Command& c, std::size_t most) {
@@ -98,54 +96,27 @@ long long dayNumber(const DateTime& dt) {
     return PrinterClock::toSeconds({dt.year, dt.month, dt.day}) / 86400;
 }
 
-const DateTime* lastRecordDate(const PrinterState& s) {
-    return s.fiscalMemory.empty() ? nullptr : &s.fiscalMemory.back().date;
-}
-
-std::string twoDigits(int value) {
-    return std::to_string(value % 100);
-}
-
 // ---- status and settings ----
 
 Outcome errorMode(CommandContext& ctx, const Command& c) {
-    if (c.params.size() != 1) return fail(kParamCount);
+    if (c.params.size() != 1) return ctx.fail(Fault::ParamCount);
     auto mode = c.number(0);
-    if (!mode || *mode < 0 || *mode > 3) return fail(kBadParam);
-    ctx.state.errorMode = static_cast<int>(*mode);
+    if (!mode || *mode < 0 || *mode > 3) return ctx.fail(Fault::BadParam);
+    ctx.state.status.errorMode = static_cast<int>(*mode);
     return ok();
 }
 
 Outcome fullStatus(CommandContext& ctx, const Command&) {
-    const auto& s = ctx.state;
-    const bool sevenRates = ctx.model.rateCount >= 7;
-    std::string reply = sevenRates ? "2#X" : "1#X";
-    reply += std::to_string(s.lastError) + ';' + (s.fiscal ? "1;" : "0;") +
-             (s.receipt ? "1;" : "0;") + (s.lastReceiptOk ? "1;" : "0;") +
-             std::to_string(s.receiptNumber) + ";0;";
-    if (const auto* date = lastRecordDate(s))
-        reply += twoDigits(date->year) + ';' + std::to_string(date->month) + ';' +
-                 std::to_string(date->day) + '/';
-    else
-        reply += "0;0;0/";
-    for (const auto& rate : s.rates)
-        reply += rate.statusText() + '/';
-    reply += std::to_string(s.dailyReceipts) + '/';
-    for (auto total : s.dailyTotals)
-        reply += total.toWireText() + '/';
-    if (!sevenRates) reply += "0/";  // the spare register this model never fills
-    reply += s.cash.toWireText() + '/';
-    reply += s.uniqueNumber;
-    return ok(reply);
+    return ok(writeFullStatus(ctx.model.status, ctx.state));
 }
 
 Outcome lastError(CommandContext& ctx, const Command& c) {
-    if (tooManyParams(c, 1)) return fail(kParamCount);
-    return ok("1#E" + std::to_string(ctx.state.lastError));
+    if (tooManyParams(c, 1)) return ctx.fail(Fault::ParamCount);
+    return ok("1#E" + std::to_string(ctx.state.status.lastError));
 }
 
 Outcome readClock(CommandContext& ctx, const Command& c) {
-    if (tooManyParams(c, 1)) return fail(kParamCount);
+    if (tooManyParams(c, 1)) return ctx.fail(Fault::ParamCount);
     const auto now = ctx.clock.now();
     char reply[64];
     std::snprintf(reply, sizeof reply, "1#C%d;%d;%d;%d;%d;%d", now.year % 100, now.month, now.day,
@@ -154,25 +125,25 @@ Outcome readClock(CommandContext& ctx, const Command& c) {
 }
 
 Outcome setClock(CommandContext& ctx, const Command& c) {
-    if (c.params.size() != 6) return fail(kParamCount);
-    if (ctx.state.receipt) return fail(kWrongMode);
+    if (c.params.size() != 6) return ctx.fail(Fault::ParamCount);
+    if (ctx.state.receipt.open) return ctx.fail(Fault::WrongMode);
     auto dt = dateFrom(c, 0, true);
-    if (!dt) return fail(kDate);
-    const auto* last = lastRecordDate(ctx.state);
-    if (last && dayNumber(*dt) < dayNumber(*last)) return fail(kDate);
+    if (!dt) return ctx.fail(Fault::Date);
+    const auto* last = ctx.state.fiscal.lastRecordDate();
+    if (last && dayNumber(*dt) < dayNumber(*last)) return ctx.fail(Fault::Date);
     ctx.clock.set(*dt);
     return ok();
 }
 
 Outcome programHeader(CommandContext& ctx, const Command& c) {
-    if (c.params.size() != 1) return fail(kParamCount);
-    if (ctx.state.receipt) return fail(kWrongMode);
+    if (c.params.size() != 1) return ctx.fail(Fault::ParamCount);
+    if (ctx.state.receipt.open) return ctx.fail(Fault::WrongMode);
     FieldReader fields(c.body);
     auto header = fields.until("\xFF");
-    if (!header || !fields.rest().empty()) return fail(kParamCount);
-    if (header->empty()) return fail(kBadHeader);
-    if (ctx.state.fiscal) return fail(kHeaderWhenFiscal);
-    ctx.state.header = *header;
+    if (!header || !fields.rest().empty()) return ctx.fail(Fault::ParamCount);
+    if (header->empty()) return ctx.fail(Fault::BadHeader);
+    if (ctx.state.fiscal.fiscalised) return ctx.fail(Fault::HeaderWhenFiscal);
+    ctx.state.programming.header = *header;
     return ok();
 }
 
@@ -193,59 +164,60 @@ std::optional<TaxRate> parseRate(const std::string& text) {
 }
 
 Outcome programTaxRates(CommandContext& ctx, const Command& c) {
-    if (tooManyParams(c, 1)) return fail(kParamCount);
-    if (ctx.state.receipt) return fail(kWrongMode);
+    if (tooManyParams(c, 1)) return ctx.fail(Fault::ParamCount);
+    if (ctx.state.receipt.open) return ctx.fail(Fault::WrongMode);
     FieldReader fields(c.body);
     std::vector<TaxRate> rates;
     while (auto field = fields.amountText()) {
         auto rate = parseRate(*field);
-        if (!rate) return fail(kBadParam);
+        if (!rate) return ctx.fail(Fault::BadParam);
         rates.push_back(*rate);
     }
-    if (!fields.rest().empty()) return fail(kParamCount);
+    if (!fields.rest().empty()) return ctx.fail(Fault::ParamCount);
     const bool anyInUse = std::any_of(rates.begin(), rates.end(), [](const TaxRate& r) {
         return r.kind != TaxRate::Kind::Unused;
     });
     if (rates.empty() || rates.size() > ctx.model.rateCount || !anyInUse)
-        return fail(kTaxRateCount);
-    if (!ctx.state.salesRegistersZero()) return fail(kReportNeeded);
+        return ctx.fail(Fault::TaxRateCount);
+    if (!ctx.state.totals.salesZero()) return ctx.fail(Fault::ReportNeeded);
     rates.resize(ctx.model.rateCount);
-    ctx.state.rates = rates;
+    ctx.state.programming.rates = rates;
     Printouts(ctx.roll, ctx.state).taxRatesChanged(ctx.clock.now());
     return ok();
 }
 
 Outcome programUniqueNumber(CommandContext& ctx, const Command& c) {
-    if (tooManyParams(c, 1)) return fail(kParamCount);
+    if (tooManyParams(c, 1)) return ctx.fail(Fault::ParamCount);
     const auto option = c.params.empty() ? std::optional<long long>(0) : c.number(0);
-    if (!option || (*option != 0 && *option != 1)) return fail(kBadParam);
+    if (!option || (*option != 0 && *option != 1)) return ctx.fail(Fault::BadParam);
     FieldReader fields(c.body);
     auto number = fields.amountText();
-    if (!number || !fields.rest().empty()) return fail(kParamCount);
+    if (!number || !fields.rest().empty()) return ctx.fail(Fault::ParamCount);
     const bool valid = !number->empty() && number->size() <= kMaxUniqueNumberLength &&
                        std::all_of(number->begin(), number->end(), [](char ch) {
                            return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z');
                        });
-    if (!valid) return fail(kBadParam);
-    if (ctx.state.fiscal) return fail(kRefiscalisation);
-    if (ctx.state.receipt) return fail(kWrongMode);
-    ctx.state.uniqueNumber = *number;
-    ctx.state.fiscal = *option == 1;
+    if (!valid) return ctx.fail(Fault::BadParam);
+    if (ctx.state.fiscal.fiscalised) return ctx.fail(Fault::Refiscalisation);
+    if (ctx.state.receipt.open) return ctx.fail(Fault::WrongMode);
+    ctx.state.fiscal.uniqueNumber = *number;
+    ctx.state.fiscal.fiscalised = *option == 1;
     return ok();
 }
 
 // ---- receipt ----
 
 Outcome openReceipt(CommandContext& ctx, const Command& c) {
-    if (c.params.empty() || c.params.size() > 2) return fail(kParamCount);
+    if (c.params.empty() || c.params.size() > 2) return ctx.fail(Fault::ParamCount);
     auto announced = c.number(0);
     auto count = c.params.size() > 1 ? c.number(1) : std::optional<long long>(0);
-    if (!announced || !count || *announced < 0 || *count < 0 || *count > 99) return fail(kBadParam);
-    if (ctx.state.receipt) return fail(kWrongMode);
+    if (!announced || !count || *announced < 0 || *count < 0 || *count > 99)
+        return ctx.fail(Fault::BadParam);
+    if (ctx.state.receipt.open) return ctx.fail(Fault::WrongMode);
     FieldReader fields(c.body);
     auto lines = readLines(fields, *count);
-    if (!lines || !fields.rest().empty()) return fail(kExtraText);
-    ctx.state.receipt.emplace(static_cast<int>(*announced), ctx.model.rateCount);
+    if (!lines || !fields.rest().empty()) return ctx.fail(Fault::ExtraText);
+    ctx.state.receipt.open.emplace(static_cast<int>(*announced), ctx.model.rateCount);
     Printouts(ctx.roll, ctx.state).receiptHeader(ctx.clock.now(), *lines);
     return ok();
 }
@@ -263,11 +235,11 @@ bool splitQuantity(const std::string& field, Currency& quantity, std::string& un
 }
 
 Outcome receiptItem(CommandContext& ctx, const Command& c) {
-    if (c.params.size() != 1) return fail(kParamCount);
+    if (c.params.size() != 1) return ctx.fail(Fault::ParamCount);
     auto lineNumber = c.number(0);
-    if (!lineNumber || *lineNumber < 0) return fail(kBadParam);
-    if (!ctx.state.receipt) return fail(kNoTransaction);
-    auto& receipt = *ctx.state.receipt;
+    if (!lineNumber || *lineNumber < 0) return ctx.fail(Fault::BadParam);
+    if (!ctx.state.receipt.open) return ctx.fail(Fault::NoTransaction);
+    auto& receipt = *ctx.state.receipt.open;
 
     FieldReader fields(c.body);
     auto name = fields.text();
@@ -276,35 +248,37 @@ Outcome receiptItem(CommandContext& ctx, const Command& c) {
     auto price = fields.amountText();
     auto value = fields.amountText();
     if (!name || !quantityField || !letter || !price || !value || !fields.rest().empty())
-        return fail(kParamCount);
+        return ctx.fail(Fault::ParamCount);
 
     ReceiptLine line;
-    if (name->empty() || name->size() > kMaxNameLength) return fail(kBadName);
+    if (name->empty() || name->size() > kMaxNameLength) return ctx.fail(Fault::BadName);
     line.name = *name;
     if (!splitQuantity(*quantityField, line.quantity, line.unit) || line.quantity <= Currency{})
-        return fail(kBadQuantity);
+        return ctx.fail(Fault::BadQuantity);
     if (letter->size() != 1 || (*letter)[0] < 'A' ||
         static_cast<std::size_t>((*letter)[0] - 'A') >= ctx.model.rateCount)
-        return fail(kBadTaxLetter);
+        return ctx.fail(Fault::BadTaxLetter);
     line.rate = static_cast<std::size_t>((*letter)[0] - 'A');
-    if (ctx.state.rates[line.rate].kind == TaxRate::Kind::Unused) return fail(kBadTaxLetter);
+    if (ctx.state.programming.rates[line.rate].kind == TaxRate::Kind::Unused)
+        return ctx.fail(Fault::BadTaxLetter);
     auto priceValue = parseWireAmount(*price);
     if (!priceValue || *priceValue <= Currency{} || *priceValue > kMaxRegister)
-        return fail(kBadPrice);
+        return ctx.fail(Fault::BadPrice);
     line.price = *priceValue;
     auto gross = parseWireAmount(*value);
-    if (!gross || *gross != lineValue(line.price, line.quantity)) return fail(kBadGross);
+    if (!gross || *gross != lineValue(line.price, line.quantity)) return ctx.fail(Fault::BadGross);
     line.value = *gross;
     line.isVoid = *lineNumber == 0;
-    if (receipt.lines().size() >= kMaxReceiptLines) return fail(kLineCount);
+    if (receipt.lines().size() >= kMaxReceiptLines) return ctx.fail(Fault::LineCount);
 
     if (line.isVoid) {
-        if (!receipt.voidSale(line)) return fail(kStorno);
+        if (!receipt.voidSale(line)) return ctx.fail(Fault::Storno);
     } else {
-        if (*lineNumber != receipt.nextLineNumber()) return fail(kLineCount);
+        if (*lineNumber != receipt.nextLineNumber()) return ctx.fail(Fault::LineCount);
         if (receipt.announcedLines() > 0 && receipt.saleCount() >= receipt.announcedLines())
-            return fail(kLineCount);
-        if (receipt.perRate()[line.rate] + line.value > kMaxRegister) return fail(kTotalOverflow);
+            return ctx.fail(Fault::LineCount);
+        if (receipt.perRate()[line.rate] + line.value > kMaxRegister)
+            return ctx.fail(Fault::TotalOverflow);
         receipt.sell(line);
     }
     Printouts(ctx.roll, ctx.state).receiptLine(line);
@@ -312,10 +286,10 @@ Outcome receiptItem(CommandContext& ctx, const Command& c) {
 }
 
 Outcome abortReceipt(CommandContext& ctx, const Command& c) {
-    if (tooManyParams(c, 3)) return fail(kParamCount);
-    if (!ctx.state.receipt) return fail(kCloseUnopened);
-    ctx.state.receipt.reset();
-    ctx.state.lastReceiptOk = false;
+    if (tooManyParams(c, 3)) return ctx.fail(Fault::ParamCount);
+    if (!ctx.state.receipt.open) return ctx.fail(Fault::CloseUnopened);
+    ctx.state.receipt.open.reset();
+    ctx.state.receipt.lastOk = false;
     Printouts(ctx.roll, ctx.state).receiptAborted();
     return ok();
 }
@@ -323,64 +297,66 @@ Outcome abortReceipt(CommandContext& ctx, const Command& c) {
 // "1;discount;lines$e" or "1;0;lines;0;kind;0$e": cashier code, footer lines, paid "/",
 // total "/", and with a discount kind the discount percent "/".
 Outcome closeReceipt(CommandContext& ctx, const Command& c) {
-    if (c.params.size() > 6) return fail(kParamCount);
+    if (c.params.size() > 6) return ctx.fail(Fault::ParamCount);
     auto wholePercent = c.params.size() > 1 ? c.number(1) : std::optional<long long>(0);
     auto lineCount = c.params.size() > 2 ? c.number(2) : std::optional<long long>(0);
     const bool withKind = c.params.size() >= 5;
     auto kind = withKind ? c.number(4) : std::optional<long long>(0);
     if (!wholePercent || !lineCount || !kind || *wholePercent < 0 || *wholePercent > 99 ||
         *lineCount < 0 || *lineCount > 99 || *kind < 0 || *kind > 2)
-        return fail(kBadParam);
-    if (!ctx.state.receipt) return fail(kCloseUnopened);
-    auto& receipt = *ctx.state.receipt;
+        return ctx.fail(Fault::BadParam);
+    if (!ctx.state.receipt.open) return ctx.fail(Fault::CloseUnopened);
+    auto& receipt = *ctx.state.receipt.open;
 
     FieldReader fields(c.body);
     auto cashier = fields.text();
-    if (!cashier) return fail(kParamCount);
-    if (cashier->empty() || cashier->size() > kMaxCashierLength) return fail(kBadTerminal);
+    if (!cashier) return ctx.fail(Fault::ParamCount);
+    if (cashier->empty() || cashier->size() > kMaxCashierLength)
+        return ctx.fail(Fault::BadTerminal);
     auto footer = readLines(fields, *lineCount);
-    if (!footer) return fail(kExtraText);
+    if (!footer) return ctx.fail(Fault::ExtraText);
     auto paidText = fields.amountText();
     auto totalText = fields.amountText();
     auto discountText = withKind ? fields.amountText() : std::optional<std::string>("0");
     if (!paidText || !totalText || !discountText || !fields.rest().empty())
-        return fail(kParamCount);
+        return ctx.fail(Fault::ParamCount);
 
     Currency percent = Currency::fromUnits(*wholePercent);
     if (withKind) {
         auto discount = parseWireAmount(*discountText);
         if (!discount || *discount < Currency{} || *discount >= Currency::fromUnits(100))
-            return fail(kBadParam);
+            return ctx.fail(Fault::BadParam);
         percent = *kind == 0 ? Currency{} : (*kind == 1 ? *discount : -*discount);
     }
     if (receipt.announcedLines() > 0 && receipt.saleCount() != receipt.announcedLines())
-        return fail(kLineCount);
+        return ctx.fail(Fault::LineCount);
     ReceiptClose close;
     close.percent = percent;
     close.beforeDiscount = Receipt::sum(receipt.perRate());
     close.discounted = receipt.afterDiscount(percent);
     close.total = Receipt::sum(close.discounted);
     auto total = parseWireAmount(*totalText);
-    if (!total || *total != close.total) return fail(kBadTotal);
+    if (!total || *total != close.total) return ctx.fail(Fault::BadTotal);
     auto paid = parseWireAmount(*paidText);
-    if (!paid || *paid < Currency{}) return fail(kBadPayment);
+    if (!paid || *paid < Currency{}) return ctx.fail(Fault::BadPayment);
     close.paid = paid->isZero() ? close.total : *paid;
-    if (close.paid < close.total) return fail(kBadPayment);
+    if (close.paid < close.total) return ctx.fail(Fault::BadPayment);
     auto& s = ctx.state;
     for (std::size_t r = 0; r < close.discounted.size(); ++r)
-        if (s.dailyTotals[r] + close.discounted[r] > kMaxRegister) return fail(kTotalOverflow);
-    if (s.cash + close.total > kMaxRegister) return fail(kCashOverflow);
+        if (s.totals.daily[r] + close.discounted[r] > kMaxRegister)
+            return ctx.fail(Fault::TotalOverflow);
+    if (s.totals.cash + close.total > kMaxRegister) return ctx.fail(Fault::CashOverflow);
 
     for (std::size_t r = 0; r < close.discounted.size(); ++r) {
-        s.dailyTotals[r] += close.discounted[r];
-        s.shiftTotals[r] += close.discounted[r];
+        s.totals.daily[r] += close.discounted[r];
+        s.totals.shift[r] += close.discounted[r];
     }
-    s.cash += close.total;
-    ++s.dailyReceipts;
-    ++s.shiftReceipts;
-    ++s.receiptNumber;
-    s.lastReceiptOk = true;
-    s.receipt.reset();
+    s.totals.cash += close.total;
+    ++s.totals.dailyReceipts;
+    ++s.totals.shiftReceipts;
+    ++s.receipt.number;
+    s.receipt.lastOk = true;
+    s.receipt.open.reset();
     close.cashier = *cashier;
     close.footer = *footer;
     Printouts(ctx.roll, s).receiptClosed(close, ctx.clock.now());
@@ -390,29 +366,29 @@ Outcome closeReceipt(CommandContext& ctx, const Command& c) {
 // ---- reports and cash ----
 
 Outcome dailyReport(CommandContext& ctx, const Command& c) {
-    if (tooManyParams(c, 1)) return fail(kParamCount);
+    if (tooManyParams(c, 1)) return ctx.fail(Fault::ParamCount);
     auto& s = ctx.state;
-    if (s.receipt) return fail(kWrongMode);
+    if (s.receipt.open) return ctx.fail(Fault::WrongMode);
     const auto now = ctx.clock.now();
     const FiscalRecord* written = nullptr;
-    if (s.fiscal) {
-        s.fiscalMemory.push_back(
-            {DateTime{now.year, now.month, now.day}, s.dailyTotals, s.dailyReceipts});
-        written = &s.fiscalMemory.back();
+    if (s.fiscal.fiscalised) {
+        s.fiscal.records.push_back(
+            {DateTime{now.year, now.month, now.day}, s.totals.daily, s.totals.dailyReceipts});
+        written = &s.fiscal.records.back();
     }
     Printouts(ctx.roll, s).dailyReport(now, written);
-    std::fill(s.dailyTotals.begin(), s.dailyTotals.end(), Currency{});
-    s.dailyReceipts = 0;
+    std::fill(s.totals.daily.begin(), s.totals.daily.end(), Currency{});
+    s.totals.dailyReceipts = 0;
     return ok();
 }
 
 Outcome periodicReport(CommandContext& ctx, const Command& c) {
-    if (c.params.size() != 6) return fail(kParamCount);
-    if (ctx.state.receipt) return fail(kWrongMode);
+    if (c.params.size() != 6) return ctx.fail(Fault::ParamCount);
+    if (ctx.state.receipt.open) return ctx.fail(Fault::WrongMode);
     auto from = dateFrom(c, 0, false), to = dateFrom(c, 3, false);
-    if (!from || !to || dayNumber(*from) > dayNumber(*to)) return fail(kDate);
+    if (!from || !to || dayNumber(*from) > dayNumber(*to)) return ctx.fail(Fault::Date);
     std::vector<const FiscalRecord*> records;
-    for (const auto& record : ctx.state.fiscalMemory) {
+    for (const auto& record : ctx.state.fiscal.records) {
         const auto day = dayNumber(record.date);
         if (day >= dayNumber(*from) && day <= dayNumber(*to)) records.push_back(&record);
     }
@@ -425,48 +401,49 @@ bool validDescriptor(const std::optional<std::string>& text) {
 }
 
 Outcome shiftReport(CommandContext& ctx, const Command& c) {
-    if (tooManyParams(c, 1)) return fail(kParamCount);
+    if (tooManyParams(c, 1)) return ctx.fail(Fault::ParamCount);
     auto& s = ctx.state;
-    if (s.receipt) return fail(kWrongMode);
+    if (s.receipt.open) return ctx.fail(Fault::WrongMode);
     FieldReader fields(c.body);
     auto shift = fields.text();
-    if (!validDescriptor(shift)) return fail(kBadShift);
+    if (!validDescriptor(shift)) return ctx.fail(Fault::BadShift);
     auto cashier = fields.text();
-    if (!validDescriptor(cashier)) return fail(kBadCashier);
+    if (!validDescriptor(cashier)) return ctx.fail(Fault::BadCashier);
     Printouts(ctx.roll, s).shiftReport(ctx.clock.now(), *shift, *cashier);
-    std::fill(s.shiftTotals.begin(), s.shiftTotals.end(), Currency{});
-    s.shiftReceipts = 0;
+    std::fill(s.totals.shift.begin(), s.totals.shift.end(), Currency{});
+    s.totals.shiftReceipts = 0;
     return ok();
 }
 
 Outcome cashBalance(CommandContext& ctx, const Command& c) {
-    if (tooManyParams(c, 1)) return fail(kParamCount);
-    if (ctx.state.receipt) return fail(kWrongMode);
+    if (tooManyParams(c, 1)) return ctx.fail(Fault::ParamCount);
+    if (ctx.state.receipt.open) return ctx.fail(Fault::WrongMode);
     Printouts(ctx.roll, ctx.state).cashBalance(ctx.clock.now());
     return ok();
 }
 
 Outcome cashMovement(CommandContext& ctx, const Command& c, bool in) {
-    if (tooManyParams(c, 1)) return fail(kParamCount);
+    if (tooManyParams(c, 1)) return ctx.fail(Fault::ParamCount);
     auto& s = ctx.state;
-    if (s.receipt) return fail(kWrongMode);
+    if (s.receipt.open) return ctx.fail(Fault::WrongMode);
     FieldReader fields(c.body);
     auto text = fields.amountText();
-    if (!text) return fail(kParamCount);
+    if (!text) return ctx.fail(Fault::ParamCount);
     auto amount = parseWireAmount(*text);
-    if (!amount || *amount <= Currency{} || *amount > kMaxRegister) return fail(kBadPayment);
-    int result = kNone;
+    if (!amount || *amount <= Currency{} || *amount > kMaxRegister)
+        return ctx.fail(Fault::BadPayment);
+    auto outcome = ok();
     if (in) {
-        if (s.cash + *amount > kMaxRegister) return fail(kCashOverflow);
-        s.cash += *amount;
-    } else if (*amount > s.cash) {
-        s.cash = Currency{};  // the printer pays out what it has and says so
-        result = kCashBelowZero;
+        if (s.totals.cash + *amount > kMaxRegister) return ctx.fail(Fault::CashOverflow);
+        s.totals.cash += *amount;
+    } else if (*amount > s.totals.cash) {
+        s.totals.cash = Currency{};  // the printer pays out what it has and says so
+        outcome = ctx.fail(Fault::CashBelowZero);
     } else {
-        s.cash -= *amount;
+        s.totals.cash -= *amount;
     }
     Printouts(ctx.roll, s).cashMovement(ctx.clock.now(), in, *amount);
-    return {result, {}};
+    return outcome;
 }
 
 Outcome cashIn(CommandContext& ctx, const Command& c) {
@@ -481,9 +458,21 @@ Outcome openDrawer(CommandContext&, const Command&) {
 }
 
 Outcome displayText(CommandContext& ctx, const Command& c) {
-    ctx.state.display = c.body;
+    ctx.state.status.display = c.body;
     return ok();
 }
+
+using S = StatusItem;
+
+// clang-format off
+constexpr StatusField kStatus[] = {
+    {S::Text, "1#X"}, {S::LastError, ";"}, {S::Fiscal, ";"}, {S::ReceiptOpen, ";"},
+    {S::LastReceiptOk, ";"}, {S::ReceiptNumber, ";"}, {S::Text, "0;"}, {S::LastRecordDate, "/"},
+    {S::TaxRates, "/"}, {S::DailyReceipts, "/"}, {S::DailyTotals, "/"},
+    {S::Text, "0/"},  // the spare register this model never fills
+    {S::Cash, "/"}, {S::UniqueNumber, ""},
+};
+// clang-format on
 
 using K = CommandKind;
 
@@ -515,20 +504,8 @@ constexpr CommandRow kCommands[] = {
 
 }  // namespace
 
-const PrinterModel& druvexPl10() {
-    static const PrinterModel model{
-        "DRUVEX PL 1.0",
-        6,
-        kCommands,
-        {kTransmission, kParamCount, kBadParam, kUnknownCommand, kWrongMode, kPaperOut, kIoError},
-    };
-    return model;
-}
-
-const PrinterModel* findModel(std::string_view name) {
-    for (const auto* model : {&druvexPl10(), &druvexVe10(), &xt9kRo10()})
-        if (model->name == name) return model;
-    return nullptr;
+ModelTables druvexPlTables() {
+    return {kCommands, kErrors, kStatus};
 }
 
 }  // namespace tarq::fpsim

@@ -8,6 +8,7 @@
 
 #include "platform/codepage.h"
 #include "comm/printer_codepage.h"
+#include "tools/fpsim/model_registry.h"
 #include "tools/fpsim/transports.h"
 #include "tools/fpsim/virtual_printer.h"
 
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
         "frames with or without check code, HUGIN SVEDA envelopes, RAVELIN TAXI frames and bare\n"
         "ENQ, DLE and BEL, each answered in the form it came in. Prints the port path (or a\n"
         "TARQ_PORTS entry) as the first line of standard output, then runs until interrupted."};
-    std::string modelName = "DRUVEX PL 1.0";
+    std::string modelName(models().front().name);
     std::string portName, rollPath = "-", logPath;
     std::string uniqueNumber;
     std::vector<std::string> header;
@@ -79,8 +80,10 @@ int main(int argc, char** argv) {
 
     const auto* model = findModel(modelName);
     if (!model) {
-        std::cerr << "fpsim: unknown model \"" << modelName
-                  << "\" (known: DRUVEX PL 1.0, DRUVEX VE 1.0, XT9k RO 1.0)\n";
+        std::cerr << "fpsim: unknown model \"" << modelName << "\" (known:";
+        for (const auto& known : models())
+            std::cerr << (&known == &models().front() ? " " : ", ") << known.name;
+        std::cerr << ")\n";
         return 2;
     }
     try {
@@ -90,18 +93,19 @@ int main(int argc, char** argv) {
         options.roll = openOutput(rollPath, rollFile);
         options.log = openOutput(logPath, logFile);
         VirtualPrinter printer(options);
-        printer.withPrinter([&](FiscalPrinter& p) {
+        printer.withPrinter([&](PrinterEngine& p) {
             auto& state = p.state();
             const std::string defaultRates[] = {"23", "8", "5", "0", "100", "101"};
-            for (std::size_t r = 0; r < state.rates.size() && r < std::size(defaultRates); ++r) {
-                state.rates[r] =
+            for (std::size_t r = 0;
+                 r < state.programming.rates.size() && r < std::size(defaultRates); ++r) {
+                state.programming.rates[r] =
                     r < 4 ? TaxRate{TaxRate::Kind::Percent, Currency::parse(defaultRates[r])}
                           : TaxRate{r == 4 ? TaxRate::Kind::Exempt : TaxRate::Kind::Unused, {}};
             }
             if (header.empty()) header = {"FPSIM", "VIRTUAL FISCAL PRINTER"};
             for (const auto& line : header)
-                state.header += toPrinterText(line, model->mazoviaTexts) + '\r';
-            state.errorMode = errorMode;
+                state.programming.header += toPrinterText(line, model->mazoviaTexts) + '\r';
+            state.status.errorMode = errorMode;
             if (!uniqueNumber.empty()) p.fiscalise(uniqueNumber);
             return 0;
         });

@@ -1,12 +1,15 @@
 #pragma once
-// A printer model as the virtual printer plays it: its command table and the native error
-// numbers it answers with. Later models are new tables, not new code paths.
+// A printer model as the virtual printer plays it: its command table, the native error numbers
+// it answers with and the layout of its full status. A model is layered over its parent: its own
+// rows come first and the parent's answer whatever they leave.
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/fpsim/command.h"
+#include "tools/fpsim/full_status.h"
 
 namespace tarq::fpsim {
 
@@ -33,28 +36,64 @@ struct CommandRow {
     CommandHandler handler;
 };
 
-struct NativeErrors {
-    int transmission;    // bad check code
-    int invalidParams;   // wrong number of parameters or fields
-    int invalidParam;    // a parameter out of range
-    int unknownCommand;  // no such command code
-    int wrongMode;       // not allowed while a receipt is open
-    int paperOut;
-    int offline;
+// Why a command is refused. Handlers name the reason; each model gives it its own number.
+enum class Fault {
+    Transmission,  // bad check code
+    ParamCount,    // wrong number of parameters or fields
+    BadParam,      // a parameter out of range
+    Date,
+    ReportNeeded,  // the sale registers must be cleared by a daily report first
+    Offline,
+    TaxRateCount,
+    BadHeader,
+    Refiscalisation,
+    HeaderWhenFiscal,
+    ExtraText,
+    BadName,
+    BadQuantity,
+    BadTaxLetter,
+    BadPrice,
+    BadGross,
+    NoTransaction,
+    Storno,
+    LineCount,
+    BadTerminal,
+    BadPayment,
+    BadTotal,
+    TotalOverflow,
+    CloseUnopened,
+    CashOverflow,
+    CashBelowZero,  // the drawer paid out what it had: done, but reported
+    BadShift,
+    BadCashier,
+    PaperOut,
+    UnknownCommand,  // no such command code
+    WrongMode,       // not allowed while a receipt is open
+};
+inline constexpr std::size_t kFaultCount = static_cast<std::size_t>(Fault::WrongMode) + 1;
+
+struct NativeError {
+    Fault fault;
+    int number;
 };
 
+// What a model's command file supplies. Empty errors or status: the parent's.
+struct ModelTables {
+    std::span<const CommandRow> commands;
+    std::span<const NativeError> errors;
+    std::span<const StatusField> status;
+};
+
+// A model as the registry assembles it from its row and its parent's.
 struct PrinterModel {
     std::string_view name;
-    std::size_t rateCount;
-    std::span<const CommandRow> commands;
-    NativeErrors errors;
-    bool mazoviaTexts = true;  // texts travel in Mazovia; false: in the system code page as sent
-};
+    std::size_t rateCount = 0;
+    bool mazoviaTexts = true;          // texts travel in Mazovia; false: in the system code page
+    std::vector<CommandRow> commands;  // own rows first, then the parent's, and so on up
+    std::span<const StatusField> status;
+    std::vector<int> errors;  // native number per Fault, 0 where neither it nor a parent has one
 
-const PrinterModel& druvexPl10();
-const PrinterModel& druvexVe10();
-const PrinterModel& xt9kRo10();
-// The model of the given driver name, or nothing for a name not played yet.
-const PrinterModel* findModel(std::string_view name);
+    int native(Fault fault) const { return errors[static_cast<std::size_t>(fault)]; }
+};
 
 }  // namespace tarq::fpsim

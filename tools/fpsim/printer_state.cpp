@@ -26,8 +26,8 @@ std::string TaxRate::rollText() const {
     return percent.toText(',') + "%";
 }
 
-bool PrinterState::salesRegistersZero() const {
-    for (auto total : dailyTotals)
+bool Totals::salesZero() const {
+    for (auto total : daily)
         if (!total.isZero()) return false;
     return dailyReceipts == 0;
 }

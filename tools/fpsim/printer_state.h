@@ -1,6 +1,6 @@
 #pragma once
-// What the virtual printer remembers: fiscal mode, programming, the open receipt, the sale
-// registers and the fiscal memory.
+// What the virtual printer remembers, one part per feature so that a model adding a feature
+// (a PLU database, loyalty, an electronic copy) adds its own part instead of growing another's.
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,35 +22,68 @@ struct TaxRate {
     std::string rollText() const;
 };
 
+// What the host programs before selling: the header and the tax rates.
+struct Programming {
+    std::string header;  // printer code page, lines ended by CR
+    std::vector<TaxRate> rates;
+};
+
+// The receipt in progress and the outcome of the last one.
+struct ReceiptState {
+    std::optional<Receipt> open;
+    bool isReturn = false;  // the open receipt is a return
+    bool lastOk = true;
+    int number = 0;  // running number printed on each receipt
+};
+
+// Sale registers and the cash drawer.
+struct Totals {
+    std::vector<Currency> daily;  // per rate, cleared by the daily report
+    int dailyReceipts = 0;
+    std::vector<Currency> dailyReturns;  // per rate, on models with return receipts
+    std::vector<Currency> shift;         // per rate, cleared by the shift report
+    int shiftReceipts = 0;
+    Currency cash;
+
+    explicit Totals(std::size_t rateCount = 0)
+        : daily(rateCount), dailyReturns(rateCount), shift(rateCount) {}
+    bool salesZero() const;
+};
+
 struct FiscalRecord {
     DateTime date;
     std::vector<Currency> totals;  // per rate
     int receipts = 0;
 };
 
-struct PrinterState {
-    bool fiscal = false;
+// Fiscal mode and the records the daily reports write.
+struct FiscalMemory {
+    bool fiscalised = false;
     std::string uniqueNumber;
-    std::string header;  // printer code page, lines ended by CR
-    std::vector<TaxRate> rates;
+    std::vector<FiscalRecord> records;
 
-    std::optional<Receipt> receipt;
-    std::vector<Currency> dailyTotals;  // per rate, cleared by the daily report
-    int dailyReceipts = 0;
-    std::vector<Currency> dailyReturns;  // per rate, on models with return receipts
-    bool returnReceipt = false;          // the open receipt is a return
-    std::vector<Currency> shiftTotals;  // per rate, cleared by the shift report
-    int shiftReceipts = 0;
-    int receiptNumber = 0;  // running number printed on each receipt
-    Currency cash;
-    std::vector<FiscalRecord> fiscalMemory;
+    const DateTime* lastRecordDate() const {
+        return records.empty() ? nullptr : &records.back().date;
+    }
+};
 
+// How the last command ended and what the operator display shows.
+struct CommandStatus {
     int errorMode = 0;
-    int lastError = 0;  // native error of the last command
-    bool lastReceiptOk = true;
+    int lastError = 0;    // native error of the last command
     std::string display;  // operator display, printer code page
+};
 
-    bool salesRegistersZero() const;
+struct PrinterState {
+    explicit PrinterState(std::size_t rateCount = 0) : totals(rateCount) {
+        programming.rates.resize(rateCount);
+    }
+
+    Programming programming;
+    ReceiptState receipt;
+    Totals totals;
+    FiscalMemory fiscal;
+    CommandStatus status;
 };
 
 }  // namespace tarq::fpsim

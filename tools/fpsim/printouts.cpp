@@ -43,7 +43,7 @@ std::string rollDate(const DateTime& dt) {
 }
 
 void Printouts::header(const DateTime& now) {
-    for (const auto& line : printerLines(roll_, state_.header))
+    for (const auto& line : printerLines(roll_, state_.programming.header))
         roll_.centered(line);
     char time[16];
     std::snprintf(time, sizeof time, "%02d:%02d", now.hour, now.minute);
@@ -57,8 +57,8 @@ void Printouts::title(const std::string& text) {
 }
 
 void Printouts::trailer() {
-    if (state_.fiscal)
-        roll_.columns("NR UNIKATOWY", roll_.fromPrinter(state_.uniqueNumber));
+    if (state_.fiscal.fiscalised)
+        roll_.columns("NR UNIKATOWY", roll_.fromPrinter(state_.fiscal.uniqueNumber));
     else
         roll_.centered("*** NIEFISKALNY ***");
     roll_.cut();
@@ -66,11 +66,12 @@ void Printouts::trailer() {
 
 void Printouts::perRate(const std::vector<Currency>& gross, bool skipEmpty) {
     for (std::size_t r = 0; r < gross.size(); ++r) {
-        if ((skipEmpty || state_.rates[r].kind == TaxRate::Kind::Unused) && gross[r].isZero())
+        if ((skipEmpty || state_.programming.rates[r].kind == TaxRate::Kind::Unused) &&
+            gross[r].isZero())
             continue;
         roll_.columns("SPRZEDAŻ OPODATK. " + letter(r), rollAmount(gross[r]));
-        roll_.columns("PTU " + letter(r) + " " + state_.rates[r].rollText(),
-                      rollAmount(taxIn(gross[r], state_.rates[r])));
+        roll_.columns("PTU " + letter(r) + " " + state_.programming.rates[r].rollText(),
+                      rollAmount(taxIn(gross[r], state_.programming.rates[r])));
     }
 }
 
@@ -78,7 +79,7 @@ void Printouts::receiptHeader(const DateTime& now, const std::string& extraLines
     header(now);
     for (const auto& line : printerLines(roll_, extraLines))
         roll_.line(line);
-    title(state_.fiscal ? "PARAGON FISKALNY" : "NIEFISKALNY");
+    title(state_.fiscal.fiscalised ? "PARAGON FISKALNY" : "NIEFISKALNY");
 }
 
 void Printouts::receiptLine(const ReceiptLine& line) {
@@ -107,7 +108,7 @@ void Printouts::receiptClosed(const ReceiptClose& close, const DateTime& now) {
     for (const auto& line : printerLines(roll_, close.footer))
         roll_.line(line);
     char number[48];
-    std::snprintf(number, sizeof number, "#%d  %02d:%02d", state_.receiptNumber, now.hour,
+    std::snprintf(number, sizeof number, "#%d  %02d:%02d", state_.receipt.number, now.hour,
                   now.minute);
     roll_.columns("KASJER " + roll_.fromPrinter(close.cashier), number);
     trailer();
@@ -121,12 +122,12 @@ void Printouts::receiptAborted() {
 
 void Printouts::dailyReport(const DateTime& now, const FiscalRecord* written) {
     header(now);
-    title(state_.fiscal ? "RAPORT DOBOWY FISKALNY" : "RAPORT DOBOWY NIEFISKALNY");
-    perRate(state_.dailyTotals, false);
-    roll_.columns("SUMA PLN", rollAmount(Receipt::sum(state_.dailyTotals)));
-    roll_.columns("LICZBA PARAGONÓW", std::to_string(state_.dailyReceipts));
-    roll_.columns("GOTÓWKA W KASIE", rollAmount(state_.cash));
-    if (written) roll_.columns("RAPORT DOBOWY NR", std::to_string(state_.fiscalMemory.size()));
+    title(state_.fiscal.fiscalised ? "RAPORT DOBOWY FISKALNY" : "RAPORT DOBOWY NIEFISKALNY");
+    perRate(state_.totals.daily, false);
+    roll_.columns("SUMA PLN", rollAmount(Receipt::sum(state_.totals.daily)));
+    roll_.columns("LICZBA PARAGONÓW", std::to_string(state_.totals.dailyReceipts));
+    roll_.columns("GOTÓWKA W KASIE", rollAmount(state_.totals.cash));
+    if (written) roll_.columns("RAPORT DOBOWY NR", std::to_string(state_.fiscal.records.size()));
     trailer();
 }
 
@@ -135,7 +136,7 @@ void Printouts::periodicReport(const DateTime& from, const DateTime& to,
     header(from);
     title("RAPORT OKRESOWY");
     roll_.columns("OD " + rollDate(from), "DO " + rollDate(to));
-    std::vector<Currency> sums(state_.rates.size());
+    std::vector<Currency> sums(state_.programming.rates.size());
     int receipts = 0;
     for (const auto* record : records) {
         roll_.columns(rollDate(record->date), rollAmount(Receipt::sum(record->totals)));
@@ -157,16 +158,16 @@ void Printouts::shiftReport(const DateTime& now, const std::string& shift,
     title("RAPORT ZMIANOWY");
     roll_.columns("ZMIANA", roll_.fromPrinter(shift));
     roll_.columns("KASJER", roll_.fromPrinter(cashier));
-    perRate(state_.shiftTotals, false);
-    roll_.columns("SUMA PLN", rollAmount(Receipt::sum(state_.shiftTotals)));
-    roll_.columns("LICZBA PARAGONÓW", std::to_string(state_.shiftReceipts));
+    perRate(state_.totals.shift, false);
+    roll_.columns("SUMA PLN", rollAmount(Receipt::sum(state_.totals.shift)));
+    roll_.columns("LICZBA PARAGONÓW", std::to_string(state_.totals.shiftReceipts));
     trailer();
 }
 
 void Printouts::cashBalance(const DateTime& now) {
     header(now);
     title("STAN KASY");
-    roll_.columns("GOTÓWKA W KASIE", rollAmount(state_.cash));
+    roll_.columns("GOTÓWKA W KASIE", rollAmount(state_.totals.cash));
     trailer();
 }
 
@@ -174,15 +175,15 @@ void Printouts::cashMovement(const DateTime& now, bool in, Currency amount) {
     header(now);
     title(in ? "WPŁATA DO KASY" : "WYPŁATA Z KASY");
     roll_.columns("KWOTA", rollAmount(amount));
-    roll_.columns("GOTÓWKA W KASIE", rollAmount(state_.cash));
+    roll_.columns("GOTÓWKA W KASIE", rollAmount(state_.totals.cash));
     trailer();
 }
 
 void Printouts::taxRatesChanged(const DateTime& now) {
     header(now);
     title("ZMIANA STAWEK PTU");
-    for (std::size_t r = 0; r < state_.rates.size(); ++r) {
-        const auto text = state_.rates[r].rollText();
+    for (std::size_t r = 0; r < state_.programming.rates.size(); ++r) {
+        const auto text = state_.programming.rates[r].rollText();
         roll_.columns("PTU " + letter(r), text.empty() ? "---" : text);
     }
     trailer();

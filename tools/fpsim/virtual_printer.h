@@ -12,16 +12,17 @@
 #include <string_view>
 
 #include "tools/fpsim/faults.h"
-#include "tools/fpsim/fiscal_printer.h"
 #include "tools/fpsim/frame_log.h"
+#include "tools/fpsim/model_registry.h"
 #include "tools/fpsim/paper_roll.h"
 #include "tools/fpsim/port_runner.h"
+#include "tools/fpsim/printer_engine.h"
 #include "tools/fpsim/wire_session.h"
 
 namespace tarq::fpsim {
 
 struct VirtualPrinterOptions {
-    const PrinterModel* model = &druvexPl10();
+    const PrinterModel* model = &models().front();
     std::ostream* roll = nullptr;  // where the paper roll goes as it prints (kept in memory too)
     std::ostream* log = nullptr;   // where the frame log goes
     PrinterClock::Source clock = localNow;
@@ -56,7 +57,7 @@ private:
     PaperRoll roll_;
     FrameLog log_;
     Faults faults_;
-    FiscalPrinter printer_;
+    PrinterEngine printer_;
     WireSession session_;
     std::unique_ptr<PortRunner> runner_;
 };

@@ -75,7 +75,7 @@ std::string taxiReply(const std::string& body) {
 
 }  // namespace
 
-WireSession::WireSession(FiscalPrinter& printer, Faults& faults, FrameLog& log, Sleeper sleep)
+WireSession::WireSession(PrinterEngine& printer, Faults& faults, FrameLog& log, Sleeper sleep)
     : printer_(printer), faults_(faults), log_(log), sleep_(std::move(sleep)) {}
 
 std::string WireSession::feed(std::string_view bytes) {
@@ -153,7 +153,7 @@ void WireSession::onControlByte(char byte, Variant variant, std::string& out) {
     }
     const auto status =
         byte == ENQ ? printer_.enqStatus()
-                    : FiscalPrinter::dleStatus(!faults_.offline(), faults_.paperOut(), false);
+                    : PrinterEngine::dleStatus(!faults_.offline(), faults_.paperOut(), false);
     reply(std::string(1, static_cast<char>(status)), variant, out);
 }
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "tools/fpsim/faults.h"
-#include "tools/fpsim/fiscal_printer.h"
 #include "tools/fpsim/frame_log.h"
+#include "tools/fpsim/printer_engine.h"
 
 namespace tarq::fpsim {
 
@@ -18,7 +18,7 @@ class WireSession {
 public:
     using Sleeper = std::function<void(std::chrono::milliseconds)>;
 
-    WireSession(FiscalPrinter& printer, Faults& faults, FrameLog& log, Sleeper sleep);
+    WireSession(PrinterEngine& printer, Faults& faults, FrameLog& log, Sleeper sleep);
 
     // Takes the bytes the host sent and returns what the printer writes back. Incomplete units
     // wait for the next call.
@@ -38,7 +38,7 @@ private:
     void sendPendingHead(std::string& out);
     void send(std::string bytes, std::string& out, bool isReply);
 
-    FiscalPrinter& printer_;
+    PrinterEngine& printer_;
     Faults& faults_;
     FrameLog& log_;
     Sleeper sleep_;

@@ -1,4 +1,4 @@
-#include "tools/fpsim/fiscal_printer.h"
+#include "tools/fpsim/printer_engine.h"
 
 #include <algorithm>
 
@@ -26,18 +26,13 @@ std::vector<std::string> splitParams(std::string_view text) {
 }
 
 // The row of the longest code that starts the text and answers the first parameter.
-const CommandRow* findRow(const PrinterModel& model, std::string_view fromCode,
-                          std::optional<long long> first, bool& codeKnown) {
+const CommandRow* findLongestRow(const PrinterModel& model, std::string_view fromCode,
+                                 std::optional<long long> first, bool& codeKnown) {
     std::size_t longest = 0;
     for (const auto& row : model.commands)
         if (fromCode.starts_with(row.code)) longest = std::max(longest, row.code.size());
     codeKnown = longest > 0;
-    for (const auto& row : model.commands) {
-        if (row.code.size() == longest && fromCode.starts_with(row.code) &&
-            (!row.selector || row.selector == first))
-            return &row;
-    }
-    return nullptr;
+    return longest > 0 ? findRow(model.commands, fromCode.substr(0, longest), first) : nullptr;
 }
 
 // Removes the check code from the body. False when something follows the last field that is
@@ -58,80 +53,76 @@ bool stripCheckCode(std::string_view payload, const CommandRow& row, std::string
 
 }  // namespace
 
-FiscalPrinter::FiscalPrinter(const PrinterModel& model, PaperRoll& roll,
+PrinterEngine::PrinterEngine(const PrinterModel& model, PaperRoll& roll,
                              PrinterClock::Source clockSource)
-    : model_(model), roll_(roll), clock_(std::move(clockSource)) {
-    state_.rates.resize(model.rateCount);
-    state_.dailyTotals.resize(model.rateCount);
-    state_.shiftTotals.resize(model.rateCount);
+    : model_(model), roll_(roll), clock_(std::move(clockSource)), state_(model.rateCount) {}
+
+void PrinterEngine::fiscalise(const std::string& uniqueNumber) {
+    state_.fiscal.fiscalised = true;
+    state_.fiscal.uniqueNumber = uniqueNumber;
 }
 
-void FiscalPrinter::fiscalise(const std::string& uniqueNumber) {
-    state_.fiscal = true;
-    state_.uniqueNumber = uniqueNumber;
-}
-
-Outcome FiscalPrinter::run(std::string_view payload, const CommandGate& gate,
+Outcome PrinterEngine::run(std::string_view payload, const CommandGate& gate,
                            const CommandRow*& row) {
-    const auto& errors = model_.errors;
+    const auto native = [this](Fault fault) { return Outcome{model_.native(fault), {}}; };
     const auto codeAt = findCommandCode(payload);
-    if (codeAt == std::string_view::npos) return {errors.unknownCommand, {}};
+    if (codeAt == std::string_view::npos) return native(Fault::UnknownCommand);
     const auto paramText = payload.substr(0, codeAt);
-    if (!onlyParameterCharacters(paramText)) return {errors.invalidParam, {}};
+    if (!onlyParameterCharacters(paramText)) return native(Fault::BadParam);
 
     Command command;
     command.params = splitParams(paramText);
     bool codeKnown = false;
-    row = findRow(model_, payload.substr(codeAt), command.number(0), codeKnown);
+    row = findLongestRow(model_, payload.substr(codeAt), command.number(0), codeKnown);
     if (!row) {
-        if (!codeKnown) return {errors.unknownCommand, {}};
-        return {command.params.empty() ? errors.invalidParams : errors.invalidParam, {}};
+        if (!codeKnown) return native(Fault::UnknownCommand);
+        return native(command.params.empty() ? Fault::ParamCount : Fault::BadParam);
     }
     command.code = std::string(row->code);
     command.body = std::string(payload.substr(codeAt + row->code.size()));
-    if (!stripCheckCode(payload, *row, command.body)) return {errors.transmission, {}};
+    if (!stripCheckCode(payload, *row, command.body)) return native(Fault::Transmission);
 
     if (row->kind != CommandKind::Query) {
         if (gate.forcedError) return {*gate.forcedError, {}};
-        if (gate.offline) return {errors.offline, {}};
-        if (gate.paperOut && row->kind == CommandKind::Printing) return {errors.paperOut, {}};
+        if (gate.offline) return native(Fault::Offline);
+        if (gate.paperOut && row->kind == CommandKind::Printing) return native(Fault::PaperOut);
     }
-    CommandContext context{state_, roll_, clock_, model_};
+    CommandContext context{state_, roll_, clock_, model_, row};
     return row->handler(context, command);
 }
 
-std::vector<std::string> FiscalPrinter::runFrame(std::string_view payload,
+std::vector<std::string> PrinterEngine::runFrame(std::string_view payload,
                                                  const CommandGate& gate) {
     const CommandRow* row = nullptr;
     const auto outcome = run(payload, gate, row);
     return finish(outcome, row);
 }
 
-std::vector<std::string> FiscalPrinter::rejectDamaged() {
-    return finish({model_.errors.transmission, {}}, nullptr);
+std::vector<std::string> PrinterEngine::rejectDamaged() {
+    return finish({model_.native(Fault::Transmission), {}}, nullptr);
 }
 
-std::vector<std::string> FiscalPrinter::finish(const Outcome& outcome, const CommandRow* row) {
+std::vector<std::string> PrinterEngine::finish(const Outcome& outcome, const CommandRow* row) {
     const bool query = row && row->kind == CommandKind::Query;
-    if (!query || outcome.error != 0) state_.lastError = outcome.error;
-    if (outcome.error != 0 && (state_.errorMode == 0 || state_.errorMode == 2))
-        state_.display = "Error " + std::to_string(outcome.error);
+    if (!query || outcome.error != 0) state_.status.lastError = outcome.error;
+    if (outcome.error != 0 && (state_.status.errorMode == 0 || state_.status.errorMode == 2))
+        state_.status.display = "Error " + std::to_string(outcome.error);
 
     std::vector<std::string> replies;
-    if (state_.errorMode >= 2)
+    if (state_.status.errorMode >= 2)
         replies.push_back(std::to_string(outcome.error) + "#Z" +
                           (row ? std::string(row->code) : std::string("  ")));
     if (outcome.error == 0 && !outcome.reply.empty()) replies.push_back(outcome.reply);
     return replies;
 }
 
-unsigned char FiscalPrinter::enqStatus() const {
+unsigned char PrinterEngine::enqStatus() const {
     return static_cast<unsigned char>(
-        0x60 | (state_.fiscal ? 0x08 : 0) | (state_.lastError == 0 ? 0x04 : 0) |
-        (state_.receipt ? 0x02 : 0) | (state_.lastReceiptOk ? 0x01 : 0));
+        0x60 | (state_.fiscal.fiscalised ? 0x08 : 0) | (state_.status.lastError == 0 ? 0x04 : 0) |
+        (state_.receipt.open ? 0x02 : 0) | (state_.receipt.lastOk ? 0x01 : 0));
 }
 
-unsigned char FiscalPrinter::dleStatus(bool online, bool paperOut, bool mechanismError) {
+unsigned char PrinterEngine::dleStatus(bool online, bool paperOut, bool mechanismError) {
     return static_cast<unsigned char>(0x70 | (online ? 0x04 : 0) | (paperOut ? 0x02 : 0) |
                                       (mechanismError ? 0x01 : 0));
 }

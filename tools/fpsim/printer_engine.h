@@ -6,21 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/fpsim/paper_roll.h"
-#include "tools/fpsim/printer_clock.h"
-#include "tools/fpsim/printer_model.h"
-#include "tools/fpsim/printer_state.h"
+#include "tools/fpsim/command_context.h"
 
 namespace tarq::fpsim {
-
-// What the handlers of the command table work on.
-class CommandContext {
-public:
-    PrinterState& state;
-    PaperRoll& roll;
-    PrinterClock& clock;
-    const PrinterModel& model;
-};
 
 // Conditions outside the command that stop it from running.
 struct CommandGate {
@@ -29,9 +17,9 @@ struct CommandGate {
     std::optional<int> forcedError;  // answer with this native error instead of running
 };
 
-class FiscalPrinter {
+class PrinterEngine {
 public:
-    FiscalPrinter(const PrinterModel& model, PaperRoll& roll,
+    PrinterEngine(const PrinterModel& model, PaperRoll& roll,
                   PrinterClock::Source clockSource = localNow);
 
     // Runs one frame payload (check code included when sent) and returns the reply bodies in

@@ -1,0 +1,36 @@
+#pragma once
+// The full status reply ("#s") written from a model's field list, so a model that reports more
+// (or less) lists its fields instead of editing another model's reply.
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tarq::fpsim {
+
+struct PrinterState;
+
+enum class StatusItem {
+    Text,  // nothing but the text after it
+    LastError,
+    Fiscal,         // 0 or 1
+    ReceiptOpen,    // 0 or 1
+    LastReceiptOk,  // 0 or 1
+    ReceiptNumber,
+    LastRecordDate,  // yy;m;d of the last fiscal record, 0;0;0 before the first
+    TaxRates,        // one per rate
+    DailyReceipts,
+    DailyTotals,   // one per rate
+    DailyReturns,  // one per rate
+    Cash,
+    UniqueNumber,
+};
+
+// An item followed by its separator; items with one value per rate put it after each.
+struct StatusField {
+    StatusItem item;
+    std::string_view after;
+};
+
+std::string writeFullStatus(std::span<const StatusField> layout, const PrinterState& state);
+
+}  // namespace tarq::fpsim

@@ -1,0 +1,11 @@
+#pragma once
+// The tables each model's command file supplies to the model registry.
+#include "tools/fpsim/printer_model.h"
+
+namespace tarq::fpsim {
+
+ModelTables druvexPlTables();
+ModelTables druvexVeTables();
+ModelTables xt9kRoTables();
+
+}  // namespace tarq::fpsim
