@@ -36,18 +36,6 @@ const InterfaceInfo& ITarqFPEFTSummaryReportItem::interfaceInfo() const {
     return table;
 }
 
-const InterfaceInfo& ITarqFPEFTSummaryReportEnd::interfaceInfo() const {
-    using namespace members;
-    using T = ITarqFPEFTSummaryReportEnd;
-    static const InterfaceInfo table(kInterfaceName, kInterfaceId,
-                                     {
-                                         field("Date", &T::Date),
-                                         field("Time", &T::Time),
-                                         field("OperatorId", &T::OperatorId),
-                                     });
-    return table;
-}
-
 const InterfaceInfo& ITarqFPEFTDetailedReportBeg::interfaceInfo() const {
     using namespace members;
     using T = ITarqFPEFTDetailedReportBeg;
@@ -83,18 +71,6 @@ const InterfaceInfo& ITarqFPEFTDetailedReportItem::interfaceInfo() const {
                                          field("TransModeName", &T::TransModeName),
                                          field("AuthCode", &T::AuthCode),
                                          field("Amount", &T::Amount),
-                                     });
-    return table;
-}
-
-const InterfaceInfo& ITarqFPEFTDetailedReportEnd::interfaceInfo() const {
-    using namespace members;
-    using T = ITarqFPEFTDetailedReportEnd;
-    static const InterfaceInfo table(kInterfaceName, kInterfaceId,
-                                     {
-                                         field("Date", &T::Date),
-                                         field("Time", &T::Time),
-                                         field("OperatorId", &T::OperatorId),
                                      });
     return table;
 }

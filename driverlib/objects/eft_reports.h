@@ -4,6 +4,7 @@
 #include <string>
 
 #include "driverlib/objects/data_object.h"
+#include "driverlib/objects/report_parts.h"
 
 namespace tarq {
 
@@ -43,17 +44,11 @@ public:
     const InterfaceInfo& interfaceInfo() const override;
 };
 
-class ITarqFPEFTSummaryReportEnd : public DataObject {
+class ITarqFPEFTSummaryReportEnd : public OperatorReportEnd<ITarqFPEFTSummaryReportEnd> {
 public:
     static constexpr std::string_view kInterfaceName = "ITarqFPEFTSummaryReportEnd";
     static constexpr std::string_view kClassId = "{7A3F5D10-2B6C-4E8A-9C41-000000000018}";
     static constexpr std::string_view kInterfaceId = "{7A3F5D11-2B6C-4E8A-9C41-000000000018}";
-
-    std::string Date;
-    std::string Time;
-    std::string OperatorId;
-
-    const InterfaceInfo& interfaceInfo() const override;
 };
 
 class ITarqFPEFTDetailedReportBeg : public DataObject {
@@ -97,17 +92,11 @@ public:
     const InterfaceInfo& interfaceInfo() const override;
 };
 
-class ITarqFPEFTDetailedReportEnd : public DataObject {
+class ITarqFPEFTDetailedReportEnd : public OperatorReportEnd<ITarqFPEFTDetailedReportEnd> {
 public:
     static constexpr std::string_view kInterfaceName = "ITarqFPEFTDetailedReportEnd";
     static constexpr std::string_view kClassId = "{7A3F5D10-2B6C-4E8A-9C41-00000000000D}";
     static constexpr std::string_view kInterfaceId = "{7A3F5D11-2B6C-4E8A-9C41-00000000000D}";
-
-    std::string Date;
-    std::string Time;
-    std::string OperatorId;
-
-    const InterfaceInfo& interfaceInfo() const override;
 };
 
 class ITarqFPEFTPeKaOReportBeg : public DataObject {

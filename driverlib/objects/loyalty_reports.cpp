@@ -2,22 +2,6 @@
 
 namespace tarq {
 
-const InterfaceInfo& ITarqFPLOYDetailedReportBeg::interfaceInfo() const {
-    using namespace members;
-    using T = ITarqFPLOYDetailedReportBeg;
-    static const InterfaceInfo table(kInterfaceName, kInterfaceId,
-                                     {
-                                         field("DetailedReportFlag", &T::DetailedReportFlag),
-                                         field("SummaryReportFlag", &T::SummaryReportFlag),
-                                         field("MerchName", &T::MerchName),
-                                         field("MerchAddress", &T::MerchAddress),
-                                         field("MerchCity", &T::MerchCity),
-                                         field("TerminalId", &T::TerminalId),
-                                         field("POSId", &T::POSId),
-                                     });
-    return table;
-}
-
 const InterfaceInfo& ITarqFPLOYDetailedReportItem::interfaceInfo() const {
     using namespace members;
     using T = ITarqFPLOYDetailedReportItem;
@@ -53,33 +37,6 @@ const InterfaceInfo& ITarqFPLOYDetailedReportItem::interfaceInfo() const {
     return table;
 }
 
-const InterfaceInfo& ITarqFPLOYDetailedReportEnd::interfaceInfo() const {
-    using namespace members;
-    using T = ITarqFPLOYDetailedReportEnd;
-    static const InterfaceInfo table(kInterfaceName, kInterfaceId,
-                                     {
-                                         field("Date", &T::Date),
-                                         field("Time", &T::Time),
-                                     });
-    return table;
-}
-
-const InterfaceInfo& ITarqFPLOYSummaryReportBeg::interfaceInfo() const {
-    using namespace members;
-    using T = ITarqFPLOYSummaryReportBeg;
-    static const InterfaceInfo table(kInterfaceName, kInterfaceId,
-                                     {
-                                         field("DetailedReportFlag", &T::DetailedReportFlag),
-                                         field("SummaryReportFlag", &T::SummaryReportFlag),
-                                         field("MerchName", &T::MerchName),
-                                         field("MerchAddress", &T::MerchAddress),
-                                         field("MerchCity", &T::MerchCity),
-                                         field("TerminalId", &T::TerminalId),
-                                         field("POSId", &T::POSId),
-                                     });
-    return table;
-}
-
 const InterfaceInfo& ITarqFPLOYSummaryReportItem::interfaceInfo() const {
     using namespace members;
     using T = ITarqFPLOYSummaryReportItem;
@@ -110,17 +67,6 @@ const InterfaceInfo& ITarqFPLOYSummaryReportItem::interfaceInfo() const {
                                          field("TransMinusTotal", &T::TransMinusTotal),
                                          field("Amount", &T::Amount),
                                          field("Points", &T::Points),
-                                     });
-    return table;
-}
-
-const InterfaceInfo& ITarqFPLOYSummaryReportEnd::interfaceInfo() const {
-    using namespace members;
-    using T = ITarqFPLOYSummaryReportEnd;
-    static const InterfaceInfo table(kInterfaceName, kInterfaceId,
-                                     {
-                                         field("Date", &T::Date),
-                                         field("Time", &T::Time),
                                      });
     return table;
 }
@@ -168,17 +114,6 @@ const InterfaceInfo& ITarqFPLOYParametersReportItem::interfaceInfo() const {
                                          field("Group", &T::Group),
                                          field("Name", &T::Name),
                                          field("Parameter", &T::Parameter),
-                                     });
-    return table;
-}
-
-const InterfaceInfo& ITarqFPLOYParametersReportEnd::interfaceInfo() const {
-    using namespace members;
-    using T = ITarqFPLOYParametersReportEnd;
-    static const InterfaceInfo table(kInterfaceName, kInterfaceId,
-                                     {
-                                         field("Date", &T::Date),
-                                         field("Time", &T::Time),
                                      });
     return table;
 }

@@ -4,24 +4,15 @@
 #include <string>
 
 #include "driverlib/objects/data_object.h"
+#include "driverlib/objects/report_parts.h"
 
 namespace tarq {
 
-class ITarqFPLOYDetailedReportBeg : public DataObject {
+class ITarqFPLOYDetailedReportBeg : public LoyaltyReportBeg<ITarqFPLOYDetailedReportBeg> {
 public:
     static constexpr std::string_view kInterfaceName = "ITarqFPLOYDetailedReportBeg";
     static constexpr std::string_view kClassId = "{7A3F5D10-2B6C-4E8A-9C41-000000000020}";
     static constexpr std::string_view kInterfaceId = "{7A3F5D11-2B6C-4E8A-9C41-000000000020}";
-
-    bool DetailedReportFlag = false;
-    bool SummaryReportFlag = false;
-    std::string MerchName;
-    std::string MerchAddress;
-    std::string MerchCity;
-    std::string TerminalId;
-    std::string POSId;
-
-    const InterfaceInfo& interfaceInfo() const override;
 };
 
 class ITarqFPLOYDetailedReportItem : public DataObject {
@@ -59,33 +50,18 @@ public:
     const InterfaceInfo& interfaceInfo() const override;
 };
 
-class ITarqFPLOYDetailedReportEnd : public DataObject {
+class ITarqFPLOYDetailedReportEnd : public DateTimeReportEnd<ITarqFPLOYDetailedReportEnd> {
 public:
     static constexpr std::string_view kInterfaceName = "ITarqFPLOYDetailedReportEnd";
     static constexpr std::string_view kClassId = "{7A3F5D10-2B6C-4E8A-9C41-000000000021}";
     static constexpr std::string_view kInterfaceId = "{7A3F5D11-2B6C-4E8A-9C41-000000000021}";
-
-    std::string Date;
-    std::string Time;
-
-    const InterfaceInfo& interfaceInfo() const override;
 };
 
-class ITarqFPLOYSummaryReportBeg : public DataObject {
+class ITarqFPLOYSummaryReportBeg : public LoyaltyReportBeg<ITarqFPLOYSummaryReportBeg> {
 public:
     static constexpr std::string_view kInterfaceName = "ITarqFPLOYSummaryReportBeg";
     static constexpr std::string_view kClassId = "{7A3F5D10-2B6C-4E8A-9C41-000000000029}";
     static constexpr std::string_view kInterfaceId = "{7A3F5D11-2B6C-4E8A-9C41-000000000029}";
-
-    bool DetailedReportFlag = false;
-    bool SummaryReportFlag = false;
-    std::string MerchName;
-    std::string MerchAddress;
-    std::string MerchCity;
-    std::string TerminalId;
-    std::string POSId;
-
-    const InterfaceInfo& interfaceInfo() const override;
 };
 
 class ITarqFPLOYSummaryReportItem : public DataObject {
@@ -123,16 +99,11 @@ public:
     const InterfaceInfo& interfaceInfo() const override;
 };
 
-class ITarqFPLOYSummaryReportEnd : public DataObject {
+class ITarqFPLOYSummaryReportEnd : public DateTimeReportEnd<ITarqFPLOYSummaryReportEnd> {
 public:
     static constexpr std::string_view kInterfaceName = "ITarqFPLOYSummaryReportEnd";
     static constexpr std::string_view kClassId = "{7A3F5D10-2B6C-4E8A-9C41-00000000002A}";
     static constexpr std::string_view kInterfaceId = "{7A3F5D11-2B6C-4E8A-9C41-00000000002A}";
-
-    std::string Date;
-    std::string Time;
-
-    const InterfaceInfo& interfaceInfo() const override;
 };
 
 class ITarqFPLOYInitializationReport : public DataObject {
@@ -185,16 +156,11 @@ public:
     const InterfaceInfo& interfaceInfo() const override;
 };
 
-class ITarqFPLOYParametersReportEnd : public DataObject {
+class ITarqFPLOYParametersReportEnd : public DateTimeReportEnd<ITarqFPLOYParametersReportEnd> {
 public:
     static constexpr std::string_view kInterfaceName = "ITarqFPLOYParametersReportEnd";
     static constexpr std::string_view kClassId = "{7A3F5D10-2B6C-4E8A-9C41-000000000026}";
     static constexpr std::string_view kInterfaceId = "{7A3F5D11-2B6C-4E8A-9C41-000000000026}";
-
-    std::string Date;
-    std::string Time;
-
-    const InterfaceInfo& interfaceInfo() const override;
 };
 
 class ITarqFPLOYOptionsReportItem : public DataObject {

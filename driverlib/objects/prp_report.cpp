@@ -37,15 +37,4 @@ const InterfaceInfo& ITarqFPPRPReportItem::interfaceInfo() const {
     return table;
 }
 
-const InterfaceInfo& ITarqFPPRPReportEnd::interfaceInfo() const {
-    using namespace members;
-    using T = ITarqFPPRPReportEnd;
-    static const InterfaceInfo table(kInterfaceName, kInterfaceId,
-                                     {
-                                         field("Date", &T::Date),
-                                         field("Time", &T::Time),
-                                     });
-    return table;
-}
-
 }  // namespace tarq

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "driverlib/objects/data_object.h"
+#include "driverlib/objects/report_parts.h"
 
 namespace tarq {
 
@@ -44,16 +45,11 @@ public:
     const InterfaceInfo& interfaceInfo() const override;
 };
 
-class ITarqFPPRPReportEnd : public DataObject {
+class ITarqFPPRPReportEnd : public DateTimeReportEnd<ITarqFPPRPReportEnd> {
 public:
     static constexpr std::string_view kInterfaceName = "ITarqFPPRPReportEnd";
     static constexpr std::string_view kClassId = "{7A3F5D10-2B6C-4E8A-9C41-000000000035}";
     static constexpr std::string_view kInterfaceId = "{7A3F5D11-2B6C-4E8A-9C41-000000000035}";
-
-    std::string Date;
-    std::string Time;
-
-    const InterfaceInfo& interfaceInfo() const override;
 };
 
 }  // namespace tarq
