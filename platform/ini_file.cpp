@@ -104,6 +104,20 @@ void addUnique(std::vector<std::string>& names, std::string_view name) {
     names.emplace_back(name);
 }
 
+std::vector<std::string> splitLines(std::string_view content) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string_view::npos) end = content.size();
+        std::size_t stop = end;
+        if (stop > start && content[stop - 1] == '\r') --stop;
+        lines.emplace_back(content.substr(start, stop - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 // Read-modify-write cycles of one process must not interleave.
 std::mutex writeMutex;
 
@@ -111,11 +125,10 @@ std::mutex writeMutex;
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {}
 
-std::vector<std::string> IniFile::load() const {
-    std::vector<std::string> lines;
+std::vector<std::string> IniFile::load(std::size_t maxBytes) const {
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return lines;
+        if (errno == ENOENT) return {};
         throw fileError("cannot open", path_);
     }
     std::string content;
@@ -130,18 +143,14 @@ std::vector<std::string> IniFile::load() const {
             throw error;
         }
         content.append(buffer, static_cast<std::size_t>(n));
+        if (content.size() > maxBytes) {
+            ::close(fd);
+            errno = EFBIG;
+            throw fileError("cannot read", path_);
+        }
     }
     ::close(fd);
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string::npos) end = content.size();
-        std::size_t stop = end;
-        if (stop > start && content[stop - 1] == '\r') --stop;
-        lines.emplace_back(content, start, stop - start);
-        start = end + 1;
-    }
-    return lines;
+    return splitLines(content);
 }
 
 std::vector<std::string> IniFile::readLines() const {
@@ -194,23 +203,14 @@ void IniFile::save(const std::vector<std::string>& lines) const {
 
 std::string IniFile::readString(const std::string& section, const std::string& key,
                                 const std::string& defaultValue) const {
-    const auto lines = readLines();
-    const auto range = findSection(lines, section);
-    if (!range) return defaultValue;
-    const auto index = findKey(lines, *range, key);
-    if (!index) return defaultValue;
-    return std::string(parseLine(lines[*index]).value);
+    IniContent content;
+    content.lines_ = readLines();
+    return content.find(section, key).value_or(defaultValue);
 }
 
 long IniFile::readInteger(const std::string& section, const std::string& key,
                           long defaultValue) const {
-    const std::string text = readString(section, key);
-    std::string_view digits = trimmed(text, kSpacesAndTabs);
-    if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-') digits.remove_prefix(1);
-    long value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end == digits.data()) return defaultValue;
-    return value;
+    return parseIniInteger(readString(section, key)).value_or(defaultValue);
 }
 
 bool IniFile::readBool(const std::string& section, const std::string& key,
@@ -235,26 +235,7 @@ double IniFile::readFloat(const std::string& section, const std::string& key,
 
 void IniFile::writeString(const std::string& section, const std::string& key,
                           const std::string& value) {
-    checkSectionAndKey(section, key);
-    checkWritable("value", value, "");
-    std::lock_guard lock(writeMutex);
-    auto lines = load();
-    if (const auto range = findSection(lines, section)) {
-        if (const auto index = findKey(lines, *range, key)) {
-            std::string& line = lines[*index];
-            line.replace(line.find('=') + 1, std::string::npos, value);
-        } else {
-            std::size_t at = range->end;  // after the section's last line that is not blank
-            while (at > range->begin && trimmed(lines[at - 1], kSpacesAndTabs).empty())
-                --at;
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), key + "=" + value);
-        }
-    } else {
-        if (!lines.empty() && !trimmed(lines.back(), kSpacesAndTabs).empty()) lines.emplace_back();
-        lines.push_back("[" + section + "]");
-        lines.push_back(key + "=" + value);
-    }
-    save(lines);
+    update([&](IniContent& content) { content.writeString(section, key, value); });
 }
 
 void IniFile::writeInteger(const std::string& section, const std::string& key, long value) {
@@ -266,16 +247,7 @@ void IniFile::writeBool(const std::string& section, const std::string& key, bool
 }
 
 void IniFile::eraseSection(const std::string& section) {
-    std::lock_guard lock(writeMutex);
-    auto lines = load();
-    bool erased = false;
-    // Every section of that name goes, so that none is left to answer in its place.
-    while (const auto range = findSection(lines, section)) {
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(range->header),
-                    lines.begin() + static_cast<std::ptrdiff_t>(range->end));
-        erased = true;
-    }
-    if (erased) save(lines);
+    update([&](IniContent& content) { content.eraseSection(section); });
 }
 
 void IniFile::deleteKey(const std::string& section, const std::string& key) {
@@ -320,6 +292,87 @@ std::vector<std::string> IniFile::keys(const std::string& section) const {
         if (line.kind == IniLine::Key) addUnique(names, line.name);
     }
     return names;
+}
+
+std::optional<IniContent> IniFile::read(std::size_t maxBytes) const {
+    try {
+        IniContent content;
+        if (::access(path_.c_str(), F_OK) != 0) return std::nullopt;
+        content.lines_ = load(maxBytes);
+        return content;
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
+
+void IniFile::update(const std::function<void(IniContent&)>& change) {
+    std::lock_guard lock(writeMutex);
+    IniContent content;
+    content.lines_ = load();
+    const std::vector<std::string> before = content.lines_;
+    change(content);
+    // An unchanged file is left alone: a missing one is not created by a write that does nothing.
+    if (content.lines_ != before) save(content.lines_);
+}
+
+std::optional<long> parseIniInteger(std::string_view text) {
+    std::string_view digits = trimmed(text, kSpacesAndTabs);
+    if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-') digits.remove_prefix(1);
+    long value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end == digits.data()) return std::nullopt;
+    return value;
+}
+
+IniContent::IniContent(std::string_view text) : lines_(splitLines(text)) {}
+
+std::optional<std::string> IniContent::find(const std::string& section,
+                                            const std::string& key) const {
+    const auto range = findSection(lines_, section);
+    if (!range) return std::nullopt;
+    const auto index = findKey(lines_, *range, key);
+    if (!index) return std::nullopt;
+    return std::string(parseLine(lines_[*index]).value);
+}
+
+bool IniContent::isWellFormed() const {
+    for (const auto& text : lines_) {
+        if (text.find('\0') != std::string::npos) return false;
+        const std::string_view line = trimmed(text, kSpacesAndTabs);
+        if (!line.empty() && line.front() != ';' && parseLine(line).kind == IniLine::Other)
+            return false;
+    }
+    return true;
+}
+
+void IniContent::writeString(const std::string& section, const std::string& key,
+                             const std::string& value) {
+    checkSectionAndKey(section, key);
+    checkWritable("value", value, "");
+    auto& lines = lines_;
+    if (const auto range = findSection(lines, section)) {
+        if (const auto index = findKey(lines, *range, key)) {
+            std::string& line = lines[*index];
+            line.replace(line.find('=') + 1, std::string::npos, value);
+        } else {
+            std::size_t at = range->end;  // after the section's last line that is not blank
+            while (at > range->begin && trimmed(lines[at - 1], kSpacesAndTabs).empty())
+                --at;
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), key + "=" + value);
+        }
+    } else {
+        if (!lines.empty() && !trimmed(lines.back(, kSpacesAndTabs)).empty()) lines.emplace_back();
+        lines.push_back("[" + section + "]");
+        lines.push_back(key + "=" + value);
+    }
+}
+
+void IniContent::eraseSection(const std::string& section) {
+    // Every section of that name goes, so that none is left to answer in its place.
+    while (const auto range = findSection(lines_, section)) {
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
+                     lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
+    }
 }
 
 }  // namespace tarq

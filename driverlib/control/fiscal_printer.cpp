@@ -6,6 +6,8 @@
 #include "driverlib/control/control_identity.h"
 #include "driverlib/control/debug_output.h"
 #include "driverlib/drivers/printer_drivers.h"
+#include "driverlib/objects/invoice_parameters.h"
+#include "driverlib/objects/sd_id_file.h"
 #include "platform/automation/running_object_table.h"
 #include "platform/prompt.h"
 
@@ -25,12 +27,6 @@ double programmedRate(double rate) {
     if (rate == kTaxRateUnused) return 101.0;
     if (rate == kTaxRateExempt) return 100.0;
     return rate;
-}
-
-[[noreturn]] void notAvailable(const char* className) {
-    throw AutomationError(E_NOTIMPL, std::string(className) +
-                                         " objects are not available in this version of " +
-                                         std::string(kControlLibraryName) + ".");
 }
 
 }  // namespace
@@ -415,16 +411,16 @@ Ref<ITarqFPPLU> TTarqFiscalPrinter::CreatePLU() {
     return makeRef<ITarqFPPLU>();
 }
 Ref<Dispatchable> TTarqFiscalPrinter::CreateSDIDFile() {
-    notAvailable("TarqFPSDIDFile");
+    return makeRef<ITarqFPSDIDFile>();
 }
 Ref<Dispatchable> TTarqFiscalPrinter::CreateInvoiceOpenParameters() {
-    notAvailable("TarqFPInvoiceOpenParameters");
+    return makeRef<ITarqFPInvoiceOpenParameters>();
 }
 Ref<Dispatchable> TTarqFiscalPrinter::CreateInvoiceItem() {
-    notAvailable("TarqFPInvoiceItem");
+    return makeRef<ITarqFPInvoiceItem>();
 }
 Ref<Dispatchable> TTarqFiscalPrinter::CreateInvoiceCloseParameters() {
-    notAvailable("TarqFPInvoiceCloseParameters");
+    return makeRef<ITarqFPInvoiceCloseParameters>();
 }
 
 }  // namespace tarq

@@ -9,13 +9,24 @@
 #include "driverlib/objects/cashier_report.h"
 #include "driverlib/objects/counter.h"
 #include "driverlib/objects/deposit.h"
+#include "driverlib/objects/eft_authorization.h"
+#include "driverlib/objects/eft_receipt.h"
+#include "driverlib/objects/eft_reconciliation_report.h"
+#include "driverlib/objects/eft_reports.h"
 #include "driverlib/objects/fiscal_memory_record.h"
+#include "driverlib/objects/invoice_parameters.h"
+#include "driverlib/objects/loyalty_receipt.h"
+#include "driverlib/objects/loyalty_reports.h"
+#include "driverlib/objects/object_classes.h"
 #include "driverlib/objects/option.h"
 #include "driverlib/objects/plu.h"
 #include "driverlib/objects/printer_info.h"
+#include "driverlib/objects/prp_receipt.h"
+#include "driverlib/objects/prp_report.h"
 #include "driverlib/objects/receipt.h"
 #include "driverlib/objects/receipt_item.h"
 #include "driverlib/objects/receipt_summary.h"
+#include "driverlib/objects/sd_id_file.h"
 #include "driverlib/objects/variant_list.h"
 
 namespace tarq {
@@ -37,14 +48,52 @@ constexpr DataObjectClass kClasses[] = {
     objectClass<ITarqFPCounters>(),
     objectClass<ITarqFPDeposit>(),
     objectClass<ITarqFPDeposits>(),
+    objectClass<ITarqFPEFTAuthorization>(),
+    objectClass<ITarqFPEFTAuthorizationStatus>(),
+    objectClass<ITarqFPEFTDetailedReportBeg>(),
+    objectClass<ITarqFPEFTDetailedReportEnd>(),
+    objectClass<ITarqFPEFTDetailedReportItem>(),
+    objectClass<ITarqFPEFTFinalization>(),
+    objectClass<ITarqFPEFTPeKaOReportBeg>(),
+    objectClass<ITarqFPEFTPeKaOReportEnd>(),
+    objectClass<ITarqFPEFTPeKaOReportItem>(),
+    objectClass<ITarqFPEFTReceipt>(),
+    objectClass<ITarqFPEFTReconciliationReportBeg>(),
+    objectClass<ITarqFPEFTReconciliationReportEnd>(),
+    objectClass<ITarqFPEFTReconciliationReportItem>(),
+    objectClass<ITarqFPEFTSummaryReportBeg>(),
+    objectClass<ITarqFPEFTSummaryReportEnd>(),
+    objectClass<ITarqFPEFTSummaryReportItem>(),
     objectClass<ITarqFPFiscalMemoryRecord>(),
+    objectClass<ITarqFPInvoiceCloseParameters>(),
+    objectClass<ITarqFPInvoiceItem>(),
+    objectClass<ITarqFPInvoiceOpenParameters>(),
+    objectClass<ITarqFPLOYCustomerPassword>(),
+    objectClass<ITarqFPLOYCustomerRegistration>(),
+    objectClass<ITarqFPLOYDetailedReportBeg>(),
+    objectClass<ITarqFPLOYDetailedReportEnd>(),
+    objectClass<ITarqFPLOYDetailedReportItem>(),
+    objectClass<ITarqFPLOYInitializationReport>(),
+    objectClass<ITarqFPLOYOptionsReportItem>(),
+    objectClass<ITarqFPLOYParametersReportBeg>(),
+    objectClass<ITarqFPLOYParametersReportEnd>(),
+    objectClass<ITarqFPLOYParametersReportItem>(),
+    objectClass<ITarqFPLOYReceipt>(),
+    objectClass<ITarqFPLOYSummaryReportBeg>(),
+    objectClass<ITarqFPLOYSummaryReportEnd>(),
+    objectClass<ITarqFPLOYSummaryReportItem>(),
     objectClass<ITarqFPOption>(),
     objectClass<ITarqFPOptions>(),
     objectClass<ITarqFPPLU>(),
+    objectClass<ITarqFPPRPReceipt>(),
+    objectClass<ITarqFPPRPReportBeg>(),
+    objectClass<ITarqFPPRPReportEnd>(),
+    objectClass<ITarqFPPRPReportItem>(),
     objectClass<ITarqFPReceipt>(),
     objectClass<ITarqFPReceiptItem>(),
     objectClass<ITarqFPReceiptItems>(),
     objectClass<ITarqFPReceiptSummary>(),
+    objectClass<ITarqFPSDIDFile>(),
     objectClass<ITarqFPVariantList>(),
     objectClass<ITarqPrnInfo>(),
 };

@@ -197,4 +197,41 @@ static_assert(std::size(kFiscalMemoryRecordTypeNames) == ofmrtServiceAction + 1)
 
 enum TarqFPInfoType : std::int32_t { ofpitPrnInfo = 0, ofpitPrnInfoEUR = 1, ofpitReceiptInfo = 2 };
 
+// Bits of an invoice's PrintFlags.
+enum TarqFPInvoicePrintFlags : std::int32_t {
+    ipfOriginalAndCopyOnSingleDoc = 1,
+    ipfSeparatedOriginalAndCopyDocs = 2,
+    ipfSetTopMargin = 4,
+    ipfUseInvoiceFormat0 = 8,
+    ipfUseInvoiceFormat1 = 16,
+    ipfUseInvoiceFormat2 = 32,
+    ipfUseInvoiceFormat3 = 64,
+    ipfPaperSizeA4 = 128,
+    ipfPaperSizeA5 = 256,
+    ipfSignatureFields = 512,
+    ipfBuyerInfo = 1024,
+    ipfBuyerInfoAndName = 2048,
+    ipfSellerInfo = 4096,
+    ipfSellerInfoAndName = 8192,
+    ipfBoldBuyerLabel = 16384,
+    ipfBoldSellerLabel = 32768,
+    ipfBoldBuyerTaxPayerId = 65536,
+    ipfBoldSellerTaxPayerId = 131072,
+};
+
+// Bits of an invoice's SummaryFlags.
+enum TarqFPInvoiceSummaryFlags : std::int32_t {
+    isfSkipAmountInWords = 1,
+    isfSkipGrossAmountsInTaxCalculation = 2,
+};
+
+// Bits of the Flags of a non-fiscal printout line.
+enum TarqFPNonFiscaPrintoutItemFlags : std::int32_t {
+    nfpiBold = 1,
+    nfpiInverse = 2,
+    nfpiCenter = 4,
+    nfpiRight = 8,
+    nfpiUnderline = 16,
+};
+
 }  // namespace tarq

@@ -31,10 +31,6 @@ std::vector<Variant> RequiredArguments(const MemberInfo& member) {
     return args;
 }
 
-bool IsMissingFactory(const MemberInfo& m) {
-    return m.name == "CreateSDIDFile" || m.name.starts_with("CreateInvoice");
-}
-
 const char* KindName(MemberKind kind) {
     return kind == MemberKind::Get ? "get" : kind == MemberKind::Put ? "put" : "method";
 }
@@ -64,10 +60,6 @@ TEST_F(ControlTest, EveryMemberReachesItsDriverOperation) {
             Variant result;
             const HRESULT hr = byName ? callMember(*control, m.name, m.kind, args, &result)
                                       : callMember(*control, m.id, m.kind, args, &result);
-            if (IsMissingFactory(m)) {
-                EXPECT_EQ(hr, E_NOTIMPL);
-                continue;
-            }
             ASSERT_EQ(hr, S_OK) << getErrorInfo().value_or(ErrorInfo{}).description;
             if (!op.empty()) {
                 ASSERT_FALSE(Spy(*control).calls.empty());
@@ -139,8 +131,6 @@ TEST_F(ControlTest, EveryMemberWithoutDriverAnswersAsItsFlagsSay) {
         if ((m.flags & kDriverBacked) && !(m.flags & kQuiet)) {
             EXPECT_EQ(hr, E_UNEXPECTED);
             EXPECT_EQ(getErrorInfo().value_or(ErrorInfo{}).description, "No printer driver");
-        } else if (IsMissingFactory(m)) {
-            EXPECT_EQ(hr, E_NOTIMPL);
         } else {
             EXPECT_EQ(hr, S_OK);
         }
@@ -151,6 +141,18 @@ TEST_F(ControlTest, EveryMemberWithoutDriverAnswersAsItsFlagsSay) {
     EXPECT_EQ(control->GetIRPrnTaxRates(0), -1.0);
     EXPECT_EQ(control->GetLastRecordDate(), Date{2.0});  // 1900-01-01
     EXPECT_FALSE(control->GetActive());
+}
+
+TEST_F(ControlTest, ObjectFactoriesNeedNoDriver) {
+    const auto control = TTarqFiscalPrinter::Create();
+    for (const char* factory : {"CreateSDIDFile", "CreateInvoiceOpenParameters",
+                                "CreateInvoiceItem", "CreateInvoiceCloseParameters"}) {
+        Variant result;
+        ASSERT_EQ(callMember(*control, factory, MemberKind::Method, std::span<Variant>(), &result),
+                  S_OK)
+            << factory;
+        EXPECT_EQ("Create" + result.toObject()->interfaceInfo().name().substr(7), factory);
+    }
 }
 
 TEST_F(ControlTest, IndexedTotalsAndStagedRatesAnswerOnlyTheirIndexes) {

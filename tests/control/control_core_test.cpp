@@ -78,7 +78,6 @@ TEST_F(ControlTest, FailuresBecomeResultCodesWithErrorInformation) {
     // Errors of the automation layer keep their own codes.
     EXPECT_EQ(Call(*control, "NoSuchMember", MemberKind::Method), DISP_E_UNKNOWNNAME);
     EXPECT_EQ(Call(*control, "IRTaxRates", MemberKind::Get, {"x"}), DISP_E_TYPEMISMATCH);
-    EXPECT_EQ(Call(*control, "CreateInvoiceItem", MemberKind::Method), E_NOTIMPL);
     EXPECT_EQ(Call(*control, "EFTAuthorize", MemberKind::Method, {Variant(control)}),
               DISP_E_TYPEMISMATCH);
 }
