@@ -1,5 +1,6 @@
 #include "service/documents/document_numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -43,8 +44,19 @@ std::optional<Currency> parseWithSeparators(std::string_view text, bool allowDot
             return std::nullopt;
         }
     }
-    const auto value = Currency::tryParse(trimmed(text));
+    // Typed amounts may carry more decimals than money keeps: rounded half away from zero.
+    std::string number(trimmed(text));
+    bool roundAway = false;
+    const std::size_t point = number.find_first_of(".,");
+    if (point != std::string::npos && number.size() > point + 5 &&
+        std::all_of(number.begin() + static_cast<std::ptrdiff_t>(point) + 1, number.end(),
+                    isDigit)) {
+        roundAway = number[point + 5] >= '5';
+        number.resize(point + 5);
+    }
+    auto value = Currency::tryParse(number);
     if (!value || value->abs() > Currency::fromUnits(kLargestUnits)) return std::nullopt;
+    if (roundAway) value = Currency::fromRaw(value->raw() + (value->raw() < 0 ? -1 : 1));
     return value;
 }
 

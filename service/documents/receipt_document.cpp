@@ -248,6 +248,22 @@ Currency ReceiptDocument::change(const DocumentSettings& settings) const {
     return rest < Currency{} ? Currency{} : rest;
 }
 
+bool ReceiptDocument::fillCharacterTest() {
+    if (!lines.cell(1, NameColumn).empty()) return false;
+    constexpr int kFirst = 32, kLast = 255, kPerLine = 20;
+    for (int code = kFirst; code <= kLast; code += kPerLine) {
+        std::string bytes;
+        for (int c = code; c <= std::min(kLast, code + kPerLine - 1); ++c)
+            bytes += static_cast<char>(c);
+        const int row = 1 + (code - kFirst) / kPerLine;
+        lines.setCell(row, NameColumn, systemToUtf8(bytes));
+        lines.setCell(row, QuantityColumn, "1");
+        lines.setCell(row, RateColumn, "A");
+        lines.setCell(row, PriceColumn, "1");
+    }
+    return true;
+}
+
 std::string ReceiptDocument::recalculate(const DocumentSettings& settings) {
     const Currency total = salesTotal(settings, true) + depositSums().balance;
     const std::string text = total >= Currency{} ? moneyText(total) : "0";

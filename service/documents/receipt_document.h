@@ -84,6 +84,10 @@ public:
     // the cash amount. Returns the text of the "Razem : " label.
     std::string recalculate(const DocumentSettings& settings);
 
+    // The character test: while row 1 has no name, lines of 20 characters of the system code
+    // page from 32 to 255, each sold once at 1 in rate A. Returns whether it filled them.
+    bool fillCharacterTest();
+
     LineGrid lines{5};
     std::string fileName = kUntitledName;
     std::string discount = "0";  // "Rabat (do całości) %"

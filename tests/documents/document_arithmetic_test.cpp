@@ -105,6 +105,16 @@ TEST_F(Arithmetic, DepositLinesAreKeptOutOfSalesAndSummedByKind) {
     EXPECT_EQ(receipt.change(DocumentSettings{}), money("3.90"));
 }
 
+TEST_F(Arithmetic, CharacterTestFillsTwelveLinesOnlyIntoAnEmptyReceipt) {
+    ReceiptDocument receipt;
+    ASSERT_TRUE(receipt.fillCharacterTest());
+    EXPECT_EQ(receipt.lines.lineCount(), 12);
+    EXPECT_EQ(receipt.lines.cell(1, 0), " !\"#$%&'()*+,-./0123");
+    EXPECT_EQ(receipt.lines.cell(12, 0), "üýţ˙");  // Windows-1250 252..255
+    EXPECT_EQ(receipt.salesTotal(DocumentSettings{}, false), money("12"));
+    EXPECT_FALSE(receipt.fillCharacterTest());
+}
+
 TEST_F(Arithmetic, RateCellsChooseBucketsByTheirFirstCharacter) {
     EXPECT_EQ(vatBucket("A"), 0);
     EXPECT_EQ(vatBucket("G"), 6);
