@@ -220,9 +220,9 @@ Currency ReceiptDocument::salesTotal(const DocumentSettings& settings,
     return settings.macedonian() ? roundToHalves(total) : total;
 }
 
-DepositSums ReceiptDocument::depositSums(bool allRows) const {
+DepositSums ReceiptDocument::depositSums() const {
     DepositSums sums;
-    const int end = allRows ? LineGrid::kRows : lines.lineEnd();
+    const int end = lines.lineEnd();
     for (int row = 1; row < end; ++row) {
         const LineKind kind = lineKind(row);
         if (kind == LineKind::Sale || kind == LineKind::DepositOther) continue;

@@ -76,8 +76,7 @@ public:
     bool isPaid(int row) const;
 
     Currency salesTotal(const DocumentSettings& settings, bool withGlobalDiscount) const;
-    // Deposits over the lines; `allRows` scans every row of the grid, past a gap too.
-    DepositSums depositSums(bool allRows = false) const;
+    DepositSums depositSums() const;  // over the lines
     Currency change(const DocumentSettings& settings) const;
 
     // "Podlicz": total with discount plus deposits; clears the payments and puts the total into
