@@ -1,0 +1,433 @@
+#include "service/documents/document_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/codepage.h"
+#include "platform/ini_file.h"
+#include "platform/locale_settings.h"
+#include "service/documents/document_numbers.h"
+
+namespace tarq::documents {
+
+namespace {
+
+// A cell key is its row immediately followed by its column: "10" row 1 column 0, "123" row 12
+// column 3. With at most six columns every key is unambiguous.
+std::string cellKey(int row, int column) {
+    return std::to_string(row) + std::to_string(column);
+}
+
+// A cell without a key reads as this marker, which then stands for an empty cell.
+const std::string kMissingCell = "\xA8";
+
+std::string readText(const IniFile& ini, const std::string& section, const std::string& key,
+                     const std::string& defaultValue = {}) {
+    if (!ini.valueExists(section, key)) return defaultValue;
+    return systemToUtf8(ini.readString(section, key));
+}
+
+// A section as it is written: keys and UTF-8 values in file order.
+using SectionKeys = std::vector<std::pair<std::string, std::string>>;
+
+std::string flag(bool value) {
+    return value ? "1" : "0";
+}
+
+long readIndex(const IniFile& ini, const std::string& section, const std::string& key,
+               long defaultValue, long count) {
+    const long value = ini.readInteger(section, key, defaultValue);
+    return value >= 0 && value < count ? value : defaultValue;
+}
+
+void readFooter(const IniFile& ini, std::vector<std::string>& footer) {
+    for (const auto& key : ini.keys("Extra lines")) {
+        footer.push_back(systemToUtf8(ini.readString("Extra lines", key)));
+    }
+}
+
+SectionKeys footerKeys(const std::vector<std::string>& footer) {
+    SectionKeys keys;
+    for (std::size_t i = 0; i < footer.size(); ++i)
+        keys.emplace_back(std::to_string(i), footer[i]);
+    return keys;
+}
+
+void readGrid(const IniFile& ini, const std::string& section, LineGrid& grid) {
+    for (int row = 1; row < LineGrid::kRows; ++row) {
+        for (int column = 0; column < grid.columns(); ++column) {
+            const std::string value = ini.readString(section, cellKey(row, column), kMissingCell);
+            grid.setCell(row, column, value == kMissingCell ? std::string() : systemToUtf8(value));
+        }
+    }
+}
+
+SectionKeys gridKeys(const LineGrid& grid) {
+    SectionKeys keys;
+    const int end = grid.lineEnd();
+    for (int row = 1; row < end; ++row) {
+        for (int column = 0; column < grid.columns(); ++column) {
+            keys.emplace_back(cellKey(row, column), grid.cell(row, column));
+        }
+    }
+    return keys;
+}
+
+// The payment rows 2 to 6 in the file: name key, amount key, currency key.
+struct PaymentKeys {
+    int row;
+    const char* name;
+    const char* amount;
+    const char* currency;
+};
+constexpr std::array<PaymentKeys, 5> kPaymentKeys = {{
+    {2, "CardName", "Card", "CardCurrency"},
+    {3, "ChequeName", "Cheque", "ChequeCurrency"},
+    {4, "VoucherName", "Voucher", "VoucherCurrency"},
+    {5, "OtherName", "Other", "OtherCurrency"},
+    {6, "CreditName", "Credit", "CreditCurrency"},
+}};
+
+// The document is written into a copy beside the file, which then replaces it in one rename:
+// a failure halfway leaves the old file whole, and keys of other sections survive. Sections the
+// document rewrites are erased at once and written whole at the end of the copy (where writing
+// them key by key would put them too): one write for hundreds of cells, not one each.
+class WorkingCopy {
+public:
+    explicit WorkingCopy(std::string path)
+        : path_(std::move(path)), temp_(temporaryName(path_)), ini_(temp_) {
+        std::string content;
+        if (std::ifstream old{path_, std::ios::binary}) {
+            content.assign(std::istreambuf_iterator<char>(old), {});
+        }
+        const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) fail("cannot write");
+        struct stat status {};
+        if (::stat(path_.c_str(), &status) == 0) ::fchmod(fd, status.st_mode & 07777);
+        const bool written =
+            ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+        if (::close(fd) != 0 || !written) {
+            ::unlink(temp_.c_str());
+            fail("cannot write");
+        }
+    }
+    ~WorkingCopy() {
+        if (!committed_) ::unlink(temp_.c_str());
+    }
+    WorkingCopy(const WorkingCopy&) = delete;
+    WorkingCopy& operator=(const WorkingCopy&) = delete;
+
+    IniFile& ini() { return ini_; }
+
+    void replaceSection(const std::string& section, const SectionKeys& keys) {
+        ini_.eraseSection(section);
+        pending_ += "[" + section + "]\r\n";
+        for (const auto& [key, value] : keys) {
+            const std::string bytes = utf8ToSystem(value);
+            if (bytes.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
+                throw std::invalid_argument("a line break cannot be stored in \"" + section +
+                                            "\" " + key + ": \"" + value + "\"");
+            }
+            pending_ += key + "=" + bytes + "\r\n";
+        }
+        pending_ += "\r\n";
+    }
+
+    void commit() {
+        if (!pending_.empty()) appendPending();
+        if (::rename(temp_.c_str(), path_.c_str()) != 0) fail("cannot replace");
+        committed_ = true;
+    }
+
+private:
+    static std::string temporaryName(const std::string& path) {
+        static std::atomic<unsigned> counter{0};
+        return path + ".~doc" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    }
+    void appendPending() {
+        std::string content;
+        if (std::ifstream copy{temp_, std::ios::binary}) {
+            content.assign(std::istreambuf_iterator<char>(copy), {});
+        }
+        // Sections are set apart by a blank line, as the INI writer does.
+        if (!content.empty() && !content.ends_with("\n\r\n") && !content.ends_with("\n\n")) {
+            pending_.insert(0, content.ends_with("\n") ? "\r\n" : "\r\n\r\n");
+        }
+        const int fd = ::open(temp_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd < 0) fail("cannot write");
+        const bool written =
+            ::write(fd, pending_.data(), pending_.size()) == static_cast<ssize_t>(pending_.size());
+        const bool synced = written && ::fsync(fd) == 0;
+        if (::close(fd) != 0 || !synced) fail("cannot write");
+    }
+    [[noreturn]] void fail(const char* what) const {
+        throw std::runtime_error(std::string(what) + " \"" + path_ + "\": " + std::strerror(errno));
+    }
+
+    std::string path_;
+    std::string temp_;
+    IniFile ini_;
+    std::string pending_;
+    bool committed_ = false;
+};
+
+// Windows short-date patterns: the order of day, month and year decides which number is which.
+std::optional<DateTime> parseShortDate(const std::string& text) {
+    const std::string& pattern = localeSettings().shortDateFormat;
+    const auto position = [&pattern](const char* letters) {
+        const std::size_t at = pattern.find_first_of(letters);
+        return at == std::string::npos ? pattern.size() : at;
+    };
+    std::array<std::pair<std::size_t, char>, 3> order = {
+        {{position("yY"), 'y'}, {position("mM"), 'm'}, {position("dD"), 'd'}}};
+    std::sort(order.begin(), order.end());
+    std::array<int, 3> numbers{};
+    std::array<int, 3> digits{};
+    std::size_t field = 0;
+    std::size_t i = 0;
+    while (field < 3) {
+        while (i < text.size() && (text[i] < '0' || text[i] > '9'))
+            ++i;
+        if (i == text.size()) return std::nullopt;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits[field] < 4) {
+            numbers[field] = numbers[field] * 10 + (text[i++] - '0');
+            ++digits[field];
+        }
+        ++field;
+    }
+    DateTime date;
+    for (std::size_t f = 0; f < 3; ++f) {
+        int& part = order[f].second == 'y'   ? date.year
+                    : order[f].second == 'm' ? date.month
+                                             : date.day;
+        part = numbers[f];
+        if (order[f].second == 'y' && digits[f] <= 2) part += part < 50 ? 2000 : 1900;
+    }
+    if (!isValidDate(date.year, date.month, date.day)) return std::nullopt;
+    return date;
+}
+
+void readReceipt(const IniFile& ini, ReceiptDocument& document, DocumentSettings& settings) {
+    using R = ReceiptDocument;
+    document.receiptType = ini.readBool("Type", "ONLINE", true) ? 0 : 1;
+    if (ini.readBool("Type", "RETURN", false)) document.receiptType += 2;
+    const long version = ini.readInteger("Type", "PRINTERVERSION", settings.printerVersion);
+    if (version == 0 || version == 1) settings.printerVersion = static_cast<int>(version);
+
+    readFooter(ini, document.footer);
+    readGrid(ini, "Bill lines", document.lines);
+
+    document.discount = readText(ini, "Ending", "Bonus", "0");
+    document.recalculate(settings);
+    document.setPayment(R::kCashRow, R::AmountColumn, readText(ini, "Ending", "Cash", "0"));
+    for (const auto& keys : kPaymentKeys) {
+        document.setPayment(keys.row, R::PaymentNameColumn, readText(ini, "Ending", keys.name));
+        document.setPayment(keys.row, R::AmountColumn, readText(ini, "Ending", keys.amount, "0"));
+    }
+    document.cashier = readText(ini, "Ending", "Cashier", "00A");
+    document.copies = readText(ini, "Ending", "CopyCount", "1");
+    document.shortSummary = ini.readBool("Ending", "ShortEnd", true);
+    document.endType = static_cast<int>(
+        readIndex(ini, "Ending", "EndType", 0, static_cast<long>(R::endTypes().size())));
+    document.closingVariant = static_cast<int>(readIndex(
+        ini, "Ending", "CloseEx2", 0, static_cast<long>(document.closingVariants().size())));
+    if (settings.macedonian()) {
+        document.setPayment(R::kForeignCashRow, R::AmountColumn, readText(ini, "Ending", "Cash2"));
+        for (const auto& keys : kPaymentKeys) {
+            document.setPayment(keys.row, R::CurrencyColumn,
+                                readText(ini, "Ending", keys.currency));
+        }
+    }
+}
+
+void writeReceipt(WorkingCopy& copy, const ReceiptDocument& document,
+                  const DocumentSettings& settings, const SectionKeys& invoiceKeys = {}) {
+    using R = ReceiptDocument;
+    IniFile& ini = copy.ini();
+    ini.writeBool("Type", "ONLINE", document.receiptType % 2 == 0);
+    ini.writeBool("Type", "RETURN", document.receiptType == 2 || document.receiptType == 3);
+    ini.writeInteger("Type", "PRINTERVERSION", settings.printerVersion);
+
+    copy.replaceSection("Extra lines", footerKeys(document.footer));
+    copy.replaceSection("Bill lines", gridKeys(document.lines));
+
+    // Rows the layout does not have are written empty.
+    const auto cell = [&document](int row, int column) {
+        return row <= document.lastPaymentRow() ? document.payment(row, column) : std::string();
+    };
+    SectionKeys ending = {{"Cash", cell(R::kCashRow, R::AmountColumn)}};
+    for (const auto& keys : kPaymentKeys) {
+        ending.emplace_back(keys.name, cell(keys.row, R::PaymentNameColumn));
+        ending.emplace_back(keys.amount, cell(keys.row, R::AmountColumn));
+    }
+    ending.insert(ending.end(), {{"Bonus", document.discount},
+                                 {"Cashier", document.cashier},
+                                 {"CopyCount", document.copies},
+                                 {"ShortEnd", flag(document.shortSummary)},
+                                 {"EndType", std::to_string(document.endType)},
+                                 {"CloseEx2", std::to_string(document.closingVariant)}});
+    if (settings.macedonian()) {
+        ending.emplace_back("Cash2", cell(R::kForeignCashRow, R::AmountColumn));
+        for (const auto& keys : kPaymentKeys) {
+            ending.emplace_back(keys.currency, cell(keys.row, R::CurrencyColumn));
+        }
+    }
+    ending.insert(ending.end(), invoiceKeys.begin(), invoiceKeys.end());
+    copy.replaceSection("Ending", ending);
+}
+
+// The invoice's keys in "Ending", in the order they are written.
+struct InvoiceTextKey {
+    const char* key;
+    std::string InvoiceFields::*field;
+};
+constexpr std::array<InvoiceTextKey, 10> kInvoiceTexts = {{
+    {"InvoiceNumberEd", &InvoiceFields::number},
+    {"InvoiceCopyCountEd", &InvoiceFields::additionalCopies},
+    {"NIPEd", &InvoiceFields::nip},
+    {"PaymentTypeEd", &InvoiceFields::paymentForm},
+    {"InvoiceReceiverEd", &InvoiceFields::receiver},
+    {"InvoiceSetUpEd", &InvoiceFields::issuer},
+    {"InvoiceSystemNoEd", &InvoiceFields::systemNumber},
+    {"PayInEd", &InvoiceFields::paid},
+    {"BuyerEd", &InvoiceFields::buyer},
+    {"SellerEd", &InvoiceFields::seller},
+}};
+struct InvoiceIndexKey {
+    const char* key;
+    int InvoiceFields::*field;
+    long count;
+};
+constexpr std::array<InvoiceIndexKey, 3> kInvoiceIndexes = {{
+    {"BuyerOptCB", &InvoiceFields::buyerOption, 3},
+    {"SellerOptCB", &InvoiceFields::sellerOption, 3},
+    {"InvoiceDescriptionCB", &InvoiceFields::description, 3},
+}};
+struct InvoiceFlagKey {
+    const char* key;
+    bool InvoiceFields::*field;
+};
+constexpr std::array<InvoiceFlagKey, 5> kInvoiceFlags = {{
+    {"InvoiceSignChb", &InvoiceFields::signaturePlace},
+    {"MarginChb", &InvoiceFields::margin},
+    {"TrExitShortEndCB", &InvoiceFields::shortSummary},
+    {"SkipDescriptionChb", &InvoiceFields::skipDescription},
+    {"SkipCurrenctRecordChb", &InvoiceFields::skipAmountsBlock},
+}};
+
+template <class Document, class Read>
+Document loadWith(const std::string& path, Document document, Read read) {
+    try {
+        read(IniFile(path), document);
+    } catch (const std::exception&) {
+        // What was read stays; a file that cannot be read further gives the rest as defaults.
+    }
+    return document;
+}
+
+template <class Write>
+void saveWith(const std::string& path, Write write) {
+    WorkingCopy copy(path);
+    write(copy);
+    copy.commit();
+}
+
+}  // namespace
+
+ReceiptDocument loadReceiptFile(const std::string& path, int layoutVersion,
+                                DocumentSettings& settings) {
+    ReceiptDocument document =
+        loadWith(path, ReceiptDocument(layoutVersion),
+                 [&](const IniFile& ini, auto& d) { readReceipt(ini, d, settings); });
+    document.fileName = path;
+    return document;
+}
+
+void saveReceiptFile(const ReceiptDocument& document, const DocumentSettings& settings,
+                     const std::string& path) {
+    saveWith(path, [&](WorkingCopy& copy) { writeReceipt(copy, document, settings); });
+}
+
+PharmacyDocument loadPharmacyFile(const std::string& path) {
+    PharmacyDocument document =
+        loadWith(path, PharmacyDocument(), [](const IniFile& ini, PharmacyDocument& d) {
+            d.online = ini.readBool("Type", "ONLINE", true);
+            readFooter(ini, d.footer);
+            readGrid(ini, "Receipt lines", d.lines);
+            d.recalculate();
+            // A stored payment wins over the recalculated one; a missing one gives "0".
+            d.payment = readText(ini, "Ending", "Cash", "0");
+            d.cashier = readText(ini, "Ending", "Cashier", "00A");
+            d.copies = readText(ini, "Ending", "CopyCount", "1");
+        });
+    document.fileName = path;
+    return document;
+}
+
+void savePharmacyFile(const PharmacyDocument& document, const std::string& path) {
+    saveWith(path, [&](WorkingCopy& copy) {
+        copy.ini().writeBool("Type", "ONLINE", document.online);
+        copy.replaceSection("Extra lines", footerKeys(document.footer));
+        copy.replaceSection("Receipt lines", gridKeys(document.lines));
+        copy.replaceSection("Ending", {{"Cash", document.payment},
+                                       {"Cashier", document.cashier},
+                                       {"CopyCount", document.copies}});
+    });
+}
+
+InvoiceDocument loadInvoiceFile(const std::string& path, int layoutVersion,
+                                DocumentSettings& settings, DateTime today) {
+    InvoiceDocument document = loadWith(
+        path, InvoiceDocument(layoutVersion, today), [&](const IniFile& ini, InvoiceDocument& d) {
+            readReceipt(ini, d.receipt, settings);
+            for (const auto& [key, field] : kInvoiceTexts) {
+                d.invoice.*field = readText(ini, "Ending", key);
+            }
+            for (const auto& [key, field, count] : kInvoiceIndexes) {
+                d.invoice.*field = static_cast<int>(readIndex(ini, "Ending", key, 0, count));
+            }
+            d.invoice.paymentDate = DateTime{today.year, today.month, today.day};
+            if (const auto date = parseShortDate(ini.readString("Ending", "PaidDateEd"))) {
+                d.invoice.paymentDate = *date;
+            }
+            for (const auto& [key, field] : kInvoiceFlags) {
+                d.invoice.*field = ini.readBool("Ending", key, false);
+            }
+        });
+    document.receipt.fileName = path;
+    return document;
+}
+
+void saveInvoiceFile(const InvoiceDocument& document, const DocumentSettings& settings,
+                     const std::string& path) {
+    const InvoiceFields& fields = document.invoice;
+    SectionKeys keys;
+    for (const auto& [key, field] : kInvoiceTexts)
+        keys.emplace_back(key, fields.*field);
+    for (const auto& [key, field, count] : kInvoiceIndexes)
+        keys.emplace_back(key, std::to_string(fields.*field));
+    keys.emplace_back("PaidDateEd",
+                      formatDateTime(localeSettings().shortDateFormat, fields.paymentDate));
+    for (const auto& [key, field] : kInvoiceFlags)
+        keys.emplace_back(key, flag(fields.*field));
+    saveWith(path,
+             [&](WorkingCopy& copy) { writeReceipt(copy, document.receipt, settings, keys); });
+}
+
+std::string captionFor(const std::string& fileName) {
+    const std::size_t slash = fileName.find_last_of('/');
+    return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
+
+}  // namespace tarq::documents
