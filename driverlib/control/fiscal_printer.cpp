@@ -61,7 +61,8 @@ std::string TTarqFiscalPrinter::errorSource() const {
 
 TTarqFiscalPrinterDM* TTarqFiscalPrinter::Driver(NoDriver rule) const {
     TTarqFiscalPrinterDM* driver = FForm.Printer();
-    if (!driver && rule == NoDriver::Fails) throw std::runtime_error("No printer driver");
+    if (!driver && rule == NoDriver::Fails)
+        throw AutomationError(E_UNEXPECTED, "No printer driver", std::string(kControlClassName));
     return driver;
 }
 
@@ -77,14 +78,18 @@ std::string TTarqFiscalPrinter::GetPortConfigString() const {
     return systemToUtf8(FForm.GetPortConfigString());
 }
 void TTarqFiscalPrinter::SetPortConfigString(const std::string& Value) {
-    // The driver's string only; the form's stored copy is the container's business.
-    if (DM* driver = Driver(kQuiet)) driver->SetPortConfigString(utf8ToSystem(Value));
+    // Without a driver the form keeps the string for the first one.
+    FForm.SetPortConfigString(utf8ToSystem(Value));
 }
 std::int32_t TTarqFiscalPrinter::GetTimeout() {
-    return Drive(kNeedsDriver, &DM::GetTimeout);
+    if (DM* driver = Driver(kQuiet)) return driver->GetTimeout();
+    return FForm.Kept().Timeout.value_or(0);
 }
 void TTarqFiscalPrinter::SetTimeout(std::int32_t Value) {
-    Drive(kNeedsDriver, &DM::SetTimeout, Value);
+    if (DM* driver = Driver(kQuiet))
+        driver->SetTimeout(Value);
+    else
+        FForm.Kept().Timeout = Value;
 }
 bool TTarqFiscalPrinter::GetActive() const {
     return FForm.GetActive();
@@ -179,29 +184,48 @@ void TTarqFiscalPrinter::About() {
     about.icon = PromptIcon::Information;
     showMessage(about);
 }
+// Without a driver these settings are kept for the first one; reads give what was kept.
 bool TTarqFiscalPrinter::GetLogTransmission() const {
-    return Driver(kNeedsDriver)->GetLogTransmission();
+    const DM* driver = Driver(kQuiet);
+    return driver ? driver->GetLogTransmission() : FForm.Kept().LogTransmission.value_or(false);
 }
 void TTarqFiscalPrinter::SetLogTransmission(bool Value) {
-    Driver(kNeedsDriver)->SetLogTransmission(Value);
+    if (DM* driver = Driver(kQuiet))
+        driver->SetLogTransmission(Value);
+    else
+        FForm.Kept().LogTransmission = Value;
 }
 std::string TTarqFiscalPrinter::GetLogFolderName() const {
-    return systemToUtf8(Driver(kNeedsDriver)->GetLogFolderName());
+    const DM* driver = Driver(kQuiet);
+    return systemToUtf8(driver ? driver->GetLogFolderName()
+                               : FForm.Kept().LogFolderName.value_or(std::string()));
 }
 void TTarqFiscalPrinter::SetLogFolderName(const std::string& Value) {
-    Driver(kNeedsDriver)->SetLogFolderName(utf8ToSystem(Value));
+    if (DM* driver = Driver(kQuiet))
+        driver->SetLogFolderName(utf8ToSystem(Value));
+    else
+        FForm.Kept().LogFolderName = utf8ToSystem(Value);
 }
 bool TTarqFiscalPrinter::GetHuginSveda() const {
-    return Driver(kNeedsDriver)->GetHuginSveda();
+    const DM* driver = Driver(kQuiet);
+    return driver ? driver->GetHuginSveda() : FForm.Kept().HuginSveda.value_or(false);
 }
 void TTarqFiscalPrinter::SetHuginSveda(bool Value) {
-    Driver(kNeedsDriver)->SetHuginSveda(Value);
+    if (DM* driver = Driver(kQuiet))
+        driver->SetHuginSveda(Value);
+    else
+        FForm.Kept().HuginSveda = Value;
 }
 bool TTarqFiscalPrinter::GetUseExternalDisplay() const {
-    return Driver(kNeedsDriver)->GetUseExternalDisplay();
+    const DM* driver = Driver(kQuiet);
+    return driver ? driver->GetUseExternalDisplay()
+                  : FForm.Kept().UseExternalDisplay.value_or(false);
 }
 void TTarqFiscalPrinter::SetUseExternalDisplay(bool Value) {
-    Driver(kNeedsDriver)->SetUseExternalDisplay(Value);
+    if (DM* driver = Driver(kQuiet))
+        driver->SetUseExternalDisplay(Value);
+    else
+        FForm.Kept().UseExternalDisplay = Value;
 }
 
 // --- Tax rates and totals ---

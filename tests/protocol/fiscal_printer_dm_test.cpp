@@ -199,5 +199,58 @@ TEST(DriverRegistry, KeepsOrderAndFindsNamesIgnoringCase) {
     EXPECT_FALSE(registry.Create("A TWO"));
 }
 
+// A printer that refuses every command and then reports a status without an error code.
+class RefusingPrinter : public TTarqFiscalPrinterDM {
+public:
+    using TTarqFiscalPrinterDM::TTarqFiscalPrinterDM;
+    bool Refresh() override {
+        FLastCmdOK = false;
+        return true;
+    }
+    bool RefreshPrinterInfo() override {
+        FLastNativeError = 0;
+        FLastCmdOK = true;
+        FLastError = MapNativeError(0);
+        UpdateStatusRecord();
+        return true;
+    }
+};
+
+TEST(BaseDriverRefusal, RefusedCommandReadsAsFailedEverywhere) {
+    for (const bool envelopes : {false, true}) {
+        RefusingPrinter driver(std::make_unique<FakePrinterChannel>());
+        driver.SetDriverName("DRUVEX PL 1.0");
+        driver.SetHuginSveda(envelopes);
+        EXPECT_FALSE(driver.ExecuteCommand("x", true, false)) << envelopes;
+        EXPECT_EQ(driver.LastError(), ofpeCommandError) << envelopes;
+        EXPECT_FALSE(driver.LastCmdOK()) << envelopes;
+        EXPECT_FALSE(driver.PrnStatus().LastCmdOK) << envelopes;
+        EXPECT_EQ(driver.PrnStatus().LastError, ofpeCommandError) << envelopes;
+    }
+}
+
+TEST(BaseDriverSettings, ModelKeepsItsSectionsAndAnExplicitTimeout) {
+    struct Sized : TTarqFiscalPrinterDM {
+        Sized(int headers) : TTarqFiscalPrinterDM(std::make_unique<FakePrinterChannel>()) {
+            Sections(TextSection::Header).resize(headers);
+        }
+    };
+    Sized one(1), two(2);
+    two.SectionPut(TextSection::Header, 0, "first");
+    two.SectionPut(TextSection::Header, 1, "second");
+    two.SetTimeout(1234);
+    one.RestoreSettings(two.SaveSettings());
+    EXPECT_EQ(one.SectionCount(TextSection::Header), 1);
+    EXPECT_EQ(one.SectionGet(TextSection::Header, 0), "first");
+    EXPECT_EQ(one.GetTimeout(), 1234);
+
+    Sized back(2);
+    back.RestoreSettings(one.SaveSettings());
+    EXPECT_EQ(back.SectionCount(TextSection::Header), 2);
+    back.SectionPut(TextSection::Header, 1, "written");
+    EXPECT_EQ(back.SectionGet(TextSection::Header, 0), "first");
+    EXPECT_EQ(back.SectionGet(TextSection::Header, 1), "written");
+}
+
 }  // namespace
 }  // namespace tarq
