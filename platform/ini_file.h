@@ -4,9 +4,16 @@
 // page), writes keep every other line and the order of the file, CR LF line ends, the file is
 // created on first write. Every write is saved at once.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarq {
+
+// A whole section: its name and its keys with their values, in order.
+struct IniSection {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> values;
+};
 
 class IniFile {
 public:
@@ -27,6 +34,9 @@ public:
     void writeInteger(const std::string& section, const std::string& key, long value);
     void writeBool(const std::string& section, const std::string& key, bool value);  // "1"/"0"
     void eraseSection(const std::string& section);
+    // Several sections replaced in one save: each named section is erased, then written again
+    // at the end when it has values. Nothing is written when any name or value is unusable.
+    void replaceSections(const std::vector<IniSection>& sections);
     void deleteKey(const std::string& section, const std::string& key);
 
     bool sectionExists(const std::string& section) const;

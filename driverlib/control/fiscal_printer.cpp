@@ -5,6 +5,7 @@
 
 #include "driverlib/control/control_identity.h"
 #include "driverlib/control/debug_output.h"
+#include "driverlib/control/dialogs_loader.h"
 #include "driverlib/drivers/printer_drivers.h"
 #include "platform/automation/running_object_table.h"
 #include "platform/prompt.h"
@@ -35,7 +36,13 @@ double programmedRate(double rate) {
 
 }  // namespace
 
-TTarqFiscalPrinter::TTarqFiscalPrinter(const TDriverRegistry& drivers) : FForm(drivers) {}
+TTarqFiscalPrinter::TTarqFiscalPrinter(const TDriverRegistry& drivers) : FForm(drivers) {
+    AddPropertyPageLink(kPrinterDriverDispId, std::string(kControlPropertyPageId));
+}
+
+std::vector<std::string> TTarqFiscalPrinter::PropertyPages() const {
+    return {std::string(kControlPropertyPageId)};
+}
 
 Ref<TTarqFiscalPrinter> TTarqFiscalPrinter::Create(const TDriverRegistry& drivers) {
     Ref<TTarqFiscalPrinter> control(new TTarqFiscalPrinter(drivers));
@@ -178,6 +185,11 @@ std::string TTarqFiscalPrinter::GetLibraryVersion() const {
     return TARQ_LIBRARY_VERSION;
 }
 void TTarqFiscalPrinter::About() {
+    if (const TarqDialogs* dialogs = LoadDialogs()) {
+        dialogs->ShowAbout(GetLibraryVersion());
+        return;
+    }
+    // Without a display (or the dialogs library) the host's prompt tells the same.
     PromptRequest about;
     about.caption = std::string(kControlClassHelp);
     about.text = std::string(kControlLibraryHelp) + " " + GetLibraryVersion();
