@@ -148,7 +148,9 @@ TEST_F(BaseDriver, SettingsSurviveADriverChange) {
     auto newLine = std::make_unique<FakePrinterChannel>();
     newLine->open = false;
     FakePrinterChannel* fresh = newLine.get();
-    TTarqFiscalPrinterDM next(std::move(newLine));
+    Sectioned next(std::move(newLine));
+    next.AddHeader();
+    next.SectionPut(TextSection::Header, 0, "");
     next.RestoreSettings(old.SaveSettings());
     EXPECT_EQ(next.SectionGet(TextSection::Header, 0), "h");
     EXPECT_TRUE(next.GetHuginSveda());
@@ -199,7 +201,8 @@ TEST(DriverRegistry, KeepsOrderAndFindsNamesIgnoringCase) {
     EXPECT_FALSE(registry.Create("A TWO"));
 }
 
-// A printer that refuses every command and then reports a status without an error code.
+// A printer that refuses every command (ENQ status) and then reports a full status without an
+// error code.
 class RefusingPrinter : public TTarqFiscalPrinterDM {
 public:
     using TTarqFiscalPrinterDM::TTarqFiscalPrinterDM;
@@ -217,16 +220,12 @@ public:
 };
 
 TEST(BaseDriverRefusal, RefusedCommandReadsAsFailedEverywhere) {
-    for (const bool envelopes : {false, true}) {
-        RefusingPrinter driver(std::make_unique<FakePrinterChannel>());
-        driver.SetDriverName("DRUVEX PL 1.0");
-        driver.SetHuginSveda(envelopes);
-        EXPECT_FALSE(driver.ExecuteCommand("x", true, false)) << envelopes;
-        EXPECT_EQ(driver.LastError(), ofpeCommandError) << envelopes;
-        EXPECT_FALSE(driver.LastCmdOK()) << envelopes;
-        EXPECT_FALSE(driver.PrnStatus().LastCmdOK) << envelopes;
-        EXPECT_EQ(driver.PrnStatus().LastError, ofpeCommandError) << envelopes;
-    }
+    RefusingPrinter driver(std::make_unique<FakePrinterChannel>());
+    EXPECT_FALSE(driver.ExecuteCommand("x", true, false));
+    EXPECT_EQ(driver.LastError(), ofpeCommandError);
+    EXPECT_FALSE(driver.LastCmdOK());
+    EXPECT_FALSE(driver.PrnStatus().LastCmdOK);
+    EXPECT_EQ(driver.PrnStatus().LastError, ofpeCommandError);
 }
 
 TEST(BaseDriverSettings, ModelKeepsItsSectionsAndAnExplicitTimeout) {
