@@ -74,6 +74,16 @@ std::optional<std::size_t> findKey(const std::vector<std::string>& lines, Sectio
     return std::nullopt;
 }
 
+// Removes the first section of that name with its lines; the index its header had.
+std::optional<std::size_t> eraseFirstSection(std::vector<std::string>& lines,
+                                             std::string_view section) {
+    const auto range = findSection(lines, section);
+    if (!range) return std::nullopt;
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(range->header),
+                lines.begin() + static_cast<std::ptrdiff_t>(range->end));
+    return range->header;
+}
+
 // Names and values are stored on one line each; what would split or disguise a line is refused.
 void checkWritable(const std::string& what, std::string_view text, std::string_view forbidden) {
     if (text.find_first_of(std::string("\r\n\0", 3)) != std::string_view::npos ||
@@ -250,6 +260,38 @@ void IniFile::eraseSection(const std::string& section) {
     update([&](IniContent& content) { content.eraseSection(section); });
 }
 
+void IniFile::replaceSections(const std::vector<IniSection>& sections) {
+    for (const IniSection& section : sections) {
+        for (const auto& [key, value] : section.values) {
+            checkSectionAndKey(section.name, key);
+            checkWritable("value", value, "");
+        }
+    }
+    std::lock_guard lock(writeMutex);
+    const auto old = load();
+    auto lines = old;
+    for (const IniSection& section : sections) {
+        std::vector<std::string> block;
+        if (!section.values.empty()) block.push_back("[" + section.name + "]");
+        for (const auto& [key, value] : section.values)
+            block.push_back(key + "=" + value);
+        // The section keeps its place, so writing the same values again changes no byte.
+        std::optional<std::size_t> at;
+        while (const auto range = eraseFirstSection(lines, section.name))
+            at = at.value_or(*range);
+        if (block.empty()) continue;
+        if (at) {
+            if (*at < lines.size()) block.emplace_back();  // the blank before the next section
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*at), block.begin(),
+                         block.end());
+        } else {
+            if (!lines.empty() && !trimmed(lines.back(), kSpacesAndTabs).empty()) lines.emplace_back();
+            lines.insert(lines.end(), block.begin(), block.end());
+        }
+    }
+    if (lines != old) save(lines);
+}
+
 void IniFile::deleteKey(const std::string& section, const std::string& key) {
     std::lock_guard lock(writeMutex);
     auto lines = load();
@@ -369,9 +411,7 @@ void IniContent::writeString(const std::string& section, const std::string& key,
 
 void IniContent::eraseSection(const std::string& section) {
     // Every section of that name goes, so that none is left to answer in its place.
-    while (const auto range = findSection(lines_, section)) {
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
-                     lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
+    while (eraseFirstSection(lines_, section)) {
     }
 }
 

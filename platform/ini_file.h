@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarq {
@@ -38,6 +39,12 @@ private:
     std::vector<std::string> lines_;
 };
 
+// A whole section: its name and its keys with their values, in order.
+struct IniSection {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> values;
+};
+
 class IniFile {
 public:
     explicit IniFile(std::string path);
@@ -57,6 +64,9 @@ public:
     void writeInteger(const std::string& section, const std::string& key, long value);
     void writeBool(const std::string& section, const std::string& key, bool value);  // "1"/"0"
     void eraseSection(const std::string& section);
+    // Several sections replaced in one save: each named section is erased, then written again
+    // at the end when it has values. Nothing is written when any name or value is unusable.
+    void replaceSections(const std::vector<IniSection>& sections);
     void deleteKey(const std::string& section, const std::string& key);
 
     bool sectionExists(const std::string& section) const;

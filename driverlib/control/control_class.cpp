@@ -5,6 +5,7 @@
 
 #include "driverlib/control/control_identity.h"
 #include "driverlib/control/fiscal_printer.h"
+#include "driverlib/control/property_page.h"
 #include "driverlib/objects/object_classes.h"
 
 namespace tarq {
@@ -13,6 +14,9 @@ void registerControlClass(ClassRegistry& registry) {
     registry.add({std::string(kControlClassId), std::string(kControlProgramId),
                   std::string(kControlClassHelp),
                   [] { return Ref<Dispatchable>(TTarqFiscalPrinter::Create()); }});
+    registry.add({std::string(kControlPropertyPageId), std::string(kControlPropertyPageProgramId),
+                  std::string(kControlPropertyPageName),
+                  [] { return Ref<Dispatchable>(makeRef<TTarqFiscalPrinterMainPPage>()); }});
 }
 
 void ensureLibraryClassesRegistered() {

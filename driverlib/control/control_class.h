@@ -1,6 +1,6 @@
 #pragma once
-// The control's class factory entry: creatable by class identifier or by
-// "TarqFiscalPrinterLib.TarqFiscalPrinter", alongside the data object classes.
+// The class factory entries of the control ("TarqFiscalPrinterLib.TarqFiscalPrinter") and its
+// property page, alongside the data object classes.
 #include "platform/automation/class_registry.h"
 
 namespace tarq {

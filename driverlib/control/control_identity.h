@@ -27,6 +27,10 @@ inline constexpr std::string_view kControlProgramId = "TarqFiscalPrinterLib.Tarq
 
 inline constexpr std::string_view kControlPropertyPageName = "TTarqFiscalPrinterMainPPage";
 inline constexpr std::string_view kControlPropertyPageId = "{9DEF5103-1D58-46D6-9414-68BE870A7245}";
+inline constexpr std::string_view kControlPropertyPageProgramId =
+    "TarqFiscalPrinterLib.TarqFiscalPrinterMainPPage";
+// The property the main page is linked to: PrinterDriver.
+inline constexpr int kPrinterDriverDispId = 24;
 
 // OLEMISC_SIMPLEFRAME | OLEMISC_ACTSLIKELABEL | OLEMISC_INVISIBLEATRUNTIME | OLEMISC_ONLYICONIC,
 // on top of the flags every control sets.

@@ -5,6 +5,7 @@
 
 #include "driverlib/control/control_identity.h"
 #include "driverlib/control/debug_output.h"
+#include "driverlib/control/dialogs_loader.h"
 #include "driverlib/drivers/printer_drivers.h"
 #include "driverlib/objects/invoice_parameters.h"
 #include "driverlib/objects/sd_id_file.h"
@@ -31,7 +32,13 @@ double programmedRate(double rate) {
 
 }  // namespace
 
-TTarqFiscalPrinter::TTarqFiscalPrinter(const TDriverRegistry& drivers) : FForm(drivers) {}
+TTarqFiscalPrinter::TTarqFiscalPrinter(const TDriverRegistry& drivers) : FForm(drivers) {
+    AddPropertyPageLink(kPrinterDriverDispId, std::string(kControlPropertyPageId));
+}
+
+std::vector<std::string> TTarqFiscalPrinter::PropertyPages() const {
+    return {std::string(kControlPropertyPageId)};
+}
 
 Ref<TTarqFiscalPrinter> TTarqFiscalPrinter::Create(const TDriverRegistry& drivers) {
     Ref<TTarqFiscalPrinter> control(new TTarqFiscalPrinter(drivers));
@@ -57,7 +64,8 @@ std::string TTarqFiscalPrinter::errorSource() const {
 
 TTarqFiscalPrinterDM* TTarqFiscalPrinter::Driver(NoDriver rule) const {
     TTarqFiscalPrinterDM* driver = FForm.Printer();
-    if (!driver && rule == NoDriver::Fails) throw std::runtime_error("No printer driver");
+    if (!driver && rule == NoDriver::Fails)
+        throw AutomationError(E_UNEXPECTED, "No printer driver", std::string(kControlClassName));
     return driver;
 }
 
@@ -73,14 +81,18 @@ std::string TTarqFiscalPrinter::GetPortConfigString() const {
     return systemToUtf8(FForm.GetPortConfigString());
 }
 void TTarqFiscalPrinter::SetPortConfigString(const std::string& Value) {
-    // The driver's string only; the form's stored copy is the container's business.
-    if (DM* driver = Driver(kQuiet)) driver->SetPortConfigString(utf8ToSystem(Value));
+    // Without a driver the form keeps the string for the first one.
+    FForm.SetPortConfigString(utf8ToSystem(Value));
 }
 std::int32_t TTarqFiscalPrinter::GetTimeout() {
-    return Drive(kNeedsDriver, &DM::GetTimeout);
+    if (DM* driver = Driver(kQuiet)) return driver->GetTimeout();
+    return FForm.Kept().Timeout.value_or(0);
 }
 void TTarqFiscalPrinter::SetTimeout(std::int32_t Value) {
-    Drive(kNeedsDriver, &DM::SetTimeout, Value);
+    if (DM* driver = Driver(kQuiet))
+        driver->SetTimeout(Value);
+    else
+        FForm.Kept().Timeout = Value;
 }
 bool TTarqFiscalPrinter::GetActive() const {
     return FForm.GetActive();
@@ -169,35 +181,59 @@ std::string TTarqFiscalPrinter::GetLibraryVersion() const {
     return TARQ_LIBRARY_VERSION;
 }
 void TTarqFiscalPrinter::About() {
+    if (const TarqDialogs* dialogs = LoadDialogs()) {
+        dialogs->ShowAbout(GetLibraryVersion());
+        return;
+    }
+    // Without a display (or the dialogs library) the host's prompt tells the same.
     PromptRequest about;
     about.caption = std::string(kControlClassHelp);
     about.text = std::string(kControlLibraryHelp) + " " + GetLibraryVersion();
     about.icon = PromptIcon::Information;
     showMessage(about);
 }
+// Without a driver these settings are kept for the first one; reads give what was kept.
 bool TTarqFiscalPrinter::GetLogTransmission() const {
-    return Driver(kNeedsDriver)->GetLogTransmission();
+    const DM* driver = Driver(kQuiet);
+    return driver ? driver->GetLogTransmission() : FForm.Kept().LogTransmission.value_or(false);
 }
 void TTarqFiscalPrinter::SetLogTransmission(bool Value) {
-    Driver(kNeedsDriver)->SetLogTransmission(Value);
+    if (DM* driver = Driver(kQuiet))
+        driver->SetLogTransmission(Value);
+    else
+        FForm.Kept().LogTransmission = Value;
 }
 std::string TTarqFiscalPrinter::GetLogFolderName() const {
-    return systemToUtf8(Driver(kNeedsDriver)->GetLogFolderName());
+    const DM* driver = Driver(kQuiet);
+    return systemToUtf8(driver ? driver->GetLogFolderName()
+                               : FForm.Kept().LogFolderName.value_or(std::string()));
 }
 void TTarqFiscalPrinter::SetLogFolderName(const std::string& Value) {
-    Driver(kNeedsDriver)->SetLogFolderName(utf8ToSystem(Value));
+    if (DM* driver = Driver(kQuiet))
+        driver->SetLogFolderName(utf8ToSystem(Value));
+    else
+        FForm.Kept().LogFolderName = utf8ToSystem(Value);
 }
 bool TTarqFiscalPrinter::GetHuginSveda() const {
-    return Driver(kNeedsDriver)->GetHuginSveda();
+    const DM* driver = Driver(kQuiet);
+    return driver ? driver->GetHuginSveda() : FForm.Kept().HuginSveda.value_or(false);
 }
 void TTarqFiscalPrinter::SetHuginSveda(bool Value) {
-    Driver(kNeedsDriver)->SetHuginSveda(Value);
+    if (DM* driver = Driver(kQuiet))
+        driver->SetHuginSveda(Value);
+    else
+        FForm.Kept().HuginSveda = Value;
 }
 bool TTarqFiscalPrinter::GetUseExternalDisplay() const {
-    return Driver(kNeedsDriver)->GetUseExternalDisplay();
+    const DM* driver = Driver(kQuiet);
+    return driver ? driver->GetUseExternalDisplay()
+                  : FForm.Kept().UseExternalDisplay.value_or(false);
 }
 void TTarqFiscalPrinter::SetUseExternalDisplay(bool Value) {
-    Driver(kNeedsDriver)->SetUseExternalDisplay(Value);
+    if (DM* driver = Driver(kQuiet))
+        driver->SetUseExternalDisplay(Value);
+    else
+        FForm.Kept().UseExternalDisplay = Value;
 }
 
 // --- Tax rates and totals ---

@@ -29,12 +29,13 @@
 #include "driverlib/objects/receipt_summary.h"
 #include "driverlib/objects/variant_list.h"
 #include "driverlib/protocol/driver_registry.h"
+#include "platform/automation/activex_control.h"
 #include "platform/automation/dispatchable.h"
 #include "platform/automation/member_table.h"
 
 namespace tarq {
 
-class TTarqFiscalPrinter : public Dispatchable {
+class TTarqFiscalPrinter : public TLumoActiveXControl {
     using DM = TTarqFiscalPrinterDM;
 
 public:
@@ -48,6 +49,8 @@ public:
 
     const InterfaceInfo& interfaceInfo() const override;
     std::string errorSource() const override;
+    // The one page a container lists for the control: the main property page.
+    std::vector<std::string> PropertyPages() const override;
 
     TTarqFiscalPrinterForm& Form() { return FForm; }
     const TTarqFiscalPrinterForm& Form() const { return FForm; }

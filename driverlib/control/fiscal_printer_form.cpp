@@ -18,7 +18,7 @@ void TTarqFiscalPrinterForm::SetPortName(const std::string& name) {
 }
 
 std::string TTarqFiscalPrinterForm::GetPortConfigString() const {
-    return FPrinter ? FPrinter->GetPortConfigString() : std::string();
+    return FPrinter ? FPrinter->GetPortConfigString() : FPortConfigString;
 }
 
 void TTarqFiscalPrinterForm::SetPortConfigString(const std::string& config) {
@@ -46,18 +46,24 @@ void TTarqFiscalPrinterForm::SetPrinterDriver(const std::string& name) {
     FPrinterDriver = name;
     FPrinter = entry->create();
     if (!FPrinter) return;
-    if (settings) {
-        FPrinter->RestoreSettings(*settings);
-    } else {
-        // No driver to carry settings over from: the port name and configuration the form holds
-        // are what the client set, so the first driver takes them instead of losing them.
-        FPrinter->SetPortName(FPortName);
-        FPrinter->SetPortConfigString(FPortConfigString);
-    }
+    FPrinter->RestoreSettings(settings ? *settings : KeptSettings());
+    FKept = {};
     FPortConfigString = FPrinter->GetPortConfigString();
     FPortName = FPrinter->GetPortName();
     FPrinter->SetDriverName(entry->name);
-    FPrinter->SetActive(GetActive());
+}
+
+TTarqFiscalPrinterProperties TTarqFiscalPrinterForm::KeptSettings() const {
+    // The new driver's own settings with what the client set while there was no driver.
+    TTarqFiscalPrinterProperties settings = FPrinter->SaveSettings();
+    settings.PortName = FPortName;
+    settings.PortConfigString = FPortConfigString;
+    settings.Timeout = FKept.Timeout;
+    settings.TraceOn = FKept.LogTransmission.value_or(settings.TraceOn);
+    settings.TraceFolder = FKept.LogFolderName.value_or(settings.TraceFolder);
+    settings.HuginSveda = FKept.HuginSveda.value_or(settings.HuginSveda);
+    settings.UseExternalDisplay = FKept.UseExternalDisplay.value_or(settings.UseExternalDisplay);
+    return settings;
 }
 
 Record TTarqFiscalPrinterForm::SaveProperties() const {

@@ -9,7 +9,9 @@ namespace tarq::control_members {
 
 // MemberInfo::flags of the control's members.
 inline constexpr MemberFlags kDriverBacked = 1;  // needs a driver: "No printer driver" without
-inline constexpr MemberFlags kQuiet = 2;         // driver-backed, but answers False/0/empty
+// Driver-backed, but answers without a driver: False/0/empty, or for the driver settings
+// (Timeout, LogTransmission, ...) what the control keeps for the first driver.
+inline constexpr MemberFlags kQuiet = 2;
 
 // The driver operation a member reaches ("GetTimeout" for the Timeout get); empty for members
 // that call none (staged records, factories, fields the driver keeps).

@@ -86,6 +86,20 @@ TARQFP_API int32_t tarqfp_error_code(void);
 TARQFP_API const char* tarqfp_error_source(void);
 TARQFP_API const char* tarqfp_error_description(void);
 
+/* The in-process server. Registration writes the type library, the control, its property page
+ * and every data object class into the registration store ($XDG_DATA_HOME/tarq/registry.ini,
+ * replaced whole); doing it twice changes nothing, and unregistration removes only these
+ * entries. DllGetClassObject gives the class factory of a class identifier, asked for as
+ * IClassFactory or IUnknown (NULL: IClassFactory): an object whose member CreateInstance returns
+ * a new object of the class and whose LockServer(Boolean) keeps the library loaded. The caller
+ * releases it with tarqfp_release. DllCanUnloadNow answers 0 (S_OK) when no object of the
+ * library lives and no lock is held, 1 (S_FALSE) otherwise. */
+TARQFP_API int32_t DllRegisterServer(void);
+TARQFP_API int32_t DllUnregisterServer(void);
+TARQFP_API int32_t DllGetClassObject(const char* class_id, const char* interface_id,
+                                     tarqfp_object** factory);
+TARQFP_API int32_t DllCanUnloadNow(void);
+
 #ifdef __cplusplus
 }
 #endif

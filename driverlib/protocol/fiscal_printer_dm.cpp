@@ -109,15 +109,21 @@ TTarqFiscalPrinterProperties TTarqFiscalPrinterDM::SaveSettings() const {
 }
 
 void TTarqFiscalPrinterDM::RestoreSettings(const TTarqFiscalPrinterProperties& p) {
-    FSections = p.Sections;
+    // Each model keeps its own number of sections; the texts of those both models have carry.
+    for (int kind = 0; kind < kTextSectionKinds; ++kind) {
+        const auto& from = p.Sections[kind];
+        auto& to = FSections[kind];
+        std::copy_n(from.begin(), std::min(from.size(), to.size()), to.begin());
+    }
     FLastRecordDate = p.LastRecordDate;
     FUseExternalDisplay = p.UseExternalDisplay;
     FHuginSveda = p.HuginSveda;
     SetPortName(p.PortName);
-    SetTimeout(p.Timeout);
     FChannel->SetTraceEnabled(p.TraceOn);
     FChannel->SetTraceFolder(p.TraceFolder);
     SetPortConfigString(p.PortConfigString);
+    // After the string, which applies its own time-out (or the default) and would undo it.
+    if (p.Timeout) SetTimeout(*p.Timeout);
 }
 
 void TTarqFiscalPrinterDM::ClearTaxRates() {
@@ -259,7 +265,10 @@ bool TTarqFiscalPrinterDM::SendAndCheck(const std::string& frame, bool checkStat
 bool TTarqFiscalPrinterDM::CheckLastCommand() {
     if (FHuginSveda && ConfirmsByFullStatus()) {
         const bool ok = RefreshPrinterInfo() && FLastCmdOK;
-        if (!ok) FLastError = ofpeCommandError;
+        if (!ok) {
+            FLastError = ofpeCommandError;
+            CommandRefused();
+        }
         return ok;
     }
     if (!Refresh()) return false;
@@ -267,8 +276,17 @@ bool TTarqFiscalPrinterDM::CheckLastCommand() {
     FLastError = ofpeCommandError;
     // The printer's own error replaces the code; a status that names none (or none readable)
     // must not leave the failed command looking like a success.
-    if (RefreshPrinterInfo() && FLastError == ofpeNone) FLastError = ofpeCommandError;
+    RefreshPrinterInfo();
+    CommandRefused();
     return false;
+}
+
+void TTarqFiscalPrinterDM::CommandRefused() {
+    // The status read after a refusal describes the printer now and may report no error; the
+    // refused command still failed, and LastCmdOK, LastError and the status record say so alike.
+    FLastCmdOK = false;
+    if (FLastError == ofpeNone) FLastError = ofpeCommandError;
+    UpdateStatusRecord();
 }
 
 bool TTarqFiscalPrinterDM::ExecuteCommand(const std::string& payload, bool withCheck, bool setMode,

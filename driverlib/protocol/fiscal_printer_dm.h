@@ -5,6 +5,7 @@
 // after the automation member that reaches them and declared in the order of the driver table.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,8 @@ struct TTarqFiscalPrinterProperties {
     bool UseExternalDisplay = false;
     bool HuginSveda = false;
     std::string PortName;
-    int Timeout = 0;
+    // Unset: the time-out of the configuration string stands.
+    std::optional<int> Timeout;
     bool TraceOn = false;
     std::string TraceFolder;
     std::string PortConfigString;
@@ -621,6 +623,8 @@ protected:
     // Asks the printer whether the command just sent was executed: the full status in the
     // enveloped DRUVEX variant, else the ENQ poll, with the printer's own error fetched on failure.
     bool CheckLastCommand();
+    // Marks the last command as failed after the printer refused it.
+    void CommandRefused();
     // Records a channel failure in LastError (time-out or communication error).
     void SetTransferError();
     std::vector<std::string>& Sections(TextSection section) {

@@ -10,7 +10,7 @@ namespace tarq {
 
 class RefCounted {
 public:
-    RefCounted() = default;
+    RefCounted() noexcept { live().fetch_add(1, std::memory_order_relaxed); }
     RefCounted(const RefCounted&) = delete;
     RefCounted& operator=(const RefCounted&) = delete;
 
@@ -34,10 +34,18 @@ public:
     }
     std::uint32_t refCount() const noexcept { return refs_.load(std::memory_order_relaxed); }
 
+    // Objects of this module still alive: a server may be unloaded only when none is left.
+    static std::uint32_t liveObjects() noexcept { return live().load(std::memory_order_acquire); }
+
 protected:
-    virtual ~RefCounted() = default;
+    virtual ~RefCounted() { live().fetch_sub(1, std::memory_order_acq_rel); }
 
 private:
+    static std::atomic<std::uint32_t>& live() noexcept {
+        static std::atomic<std::uint32_t> count{0};
+        return count;
+    }
+
     mutable std::atomic<std::uint32_t> refs_{0};
 };
 

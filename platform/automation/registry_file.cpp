@@ -32,17 +32,28 @@ std::string RegistryFile::typeLibraryKey(std::string_view libraryId) {
 RegistryFile::RegistryFile(std::string path) : path_(std::move(path)) {}
 
 void RegistryFile::write(const RegistryEntry& entry) {
-    const auto folder = std::filesystem::path(path_).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder);
-    IniFile ini(path_);
-    ini.eraseSection(entry.key);
-    for (const auto& [name, text] : entry.values)
-        ini.writeString(entry.key, name, text);
+    write(std::vector<RegistryEntry>{entry});
 }
 
 void RegistryFile::remove(std::string_view key) {
+    remove(std::vector<std::string>{std::string(key)});
+}
+
+void RegistryFile::write(const std::vector<RegistryEntry>& entries) {
+    const auto folder = std::filesystem::path(path_).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder);
+    std::vector<IniSection> sections;
+    for (const RegistryEntry& entry : entries)
+        sections.push_back({entry.key, entry.values});
+    IniFile(path_).replaceSections(sections);
+}
+
+void RegistryFile::remove(const std::vector<std::string>& keys) {
     if (!std::filesystem::exists(path_)) return;
-    IniFile(path_).eraseSection(std::string(key));
+    std::vector<IniSection> sections;
+    for (const std::string& key : keys)
+        sections.push_back({key, {}});
+    IniFile(path_).replaceSections(sections);
 }
 
 std::optional<RegistryEntry> RegistryFile::find(std::string_view key) const {

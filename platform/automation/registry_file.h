@@ -32,6 +32,9 @@ public:
     // and the file when missing. Throws std::runtime_error when the file cannot be written.
     void write(const RegistryEntry& entry);
     void remove(std::string_view key);
+    // The same for many entries in one replacement of the file: all of them or none.
+    void write(const std::vector<RegistryEntry>& entries);
+    void remove(const std::vector<std::string>& keys);
     std::optional<RegistryEntry> find(std::string_view key) const;
     // Entries whose key starts with the prefix (all without one), in file order.
     std::vector<RegistryEntry> entries(std::string_view prefix = {}) const;

@@ -15,7 +15,7 @@ TEST_F(ControlTest, NewControlHasTheDefaultsAndTakesThemToItsFirstDriver) {
     EXPECT_EQ(control->Form().Printer(), nullptr);
     EXPECT_EQ(control->GetPortName(), "COM1");
     EXPECT_FALSE(control->GetActive());
-    EXPECT_EQ(control->GetPortConfigString(), "");
+    EXPECT_EQ(control->GetPortConfigString(), kDefaultPortConfigString);
 
     control->SetPrinterDriver("SPY PL 1.0");
     EXPECT_EQ(control->GetPortName(), "COM1");
@@ -67,7 +67,7 @@ TEST_F(ControlTest, FailuresBecomeResultCodesWithErrorInformation) {
     const auto info = getErrorInfo();
     ASSERT_TRUE(info);
     EXPECT_EQ(info->description, "No printer driver");
-    EXPECT_EQ(info->source, kControlProgramId);
+    EXPECT_EQ(info->source, kControlClassName);
     EXPECT_EQ(info->interfaceId, kControlInterfaceId);
 
     // A quiet member answers without a driver and leaves no error behind.
@@ -80,6 +80,56 @@ TEST_F(ControlTest, FailuresBecomeResultCodesWithErrorInformation) {
     EXPECT_EQ(Call(*control, "IRTaxRates", MemberKind::Get, {"x"}), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(Call(*control, "EFTAuthorize", MemberKind::Method, {Variant(control)}),
               DISP_E_TYPEMISMATCH);
+}
+
+TEST_F(ControlTest, SettingsMadeBeforeADriverAreKeptForIt) {
+    Ref<TTarqFiscalPrinter> control = TTarqFiscalPrinter::Create(SpyDrivers());
+    control->SetPortName("COM4");
+    control->SetPortConfigString("Speed=19200;Timeout=900");
+    control->SetTimeout(1500);
+    control->SetLogFolderName("/tmp/ślad");
+    control->SetLogTransmission(true);
+    control->SetHuginSveda(true);
+    control->SetUseExternalDisplay(true);
+    // Read back as kept, before any driver exists.
+    EXPECT_EQ(control->GetPortConfigString(), "Speed=19200;Timeout=900");
+    EXPECT_EQ(control->GetTimeout(), 1500);
+    EXPECT_EQ(control->GetLogFolderName(), "/tmp/ślad");
+    EXPECT_TRUE(control->GetHuginSveda());
+
+    control->SetPrinterDriver("SPY PL 1.0");
+    const TTarqFiscalPrinterDM& driver = *control->Form().Printer();
+    EXPECT_EQ(control->GetPortName(), "COM4");
+    EXPECT_EQ(driver.GetPortConfigString(), "Speed=19200;Timeout=900");
+    EXPECT_EQ(driver.GetLogFolderName(), utf8ToSystem("/tmp/ślad"));
+    EXPECT_TRUE(driver.GetLogTransmission());
+    EXPECT_TRUE(driver.GetHuginSveda());
+    EXPECT_TRUE(driver.GetUseExternalDisplay());
+    EXPECT_EQ(Spy(*control).calls, std::vector<std::string>{"SetTimeout"});
+    EXPECT_FALSE(control->GetActive());
+}
+
+// The real drivers and channel: the configuration string carries a time-out of its own.
+TEST(ControlDriverChange, ExplicitTimeoutAndEachModelsSectionsSurvive) {
+    Ref<TTarqFiscalPrinter> control = TTarqFiscalPrinter::Create();
+    control->SetPrinterDriver("DRUVEX PL 1.0");
+    control->SetPortConfigString("Speed=9600;Timeout=3000");
+    control->SetTimeout(1234);
+    control->SetHeaderTxtSections(0, "Sklep");
+    const std::int32_t headers = control->GetHeaderTxtSectionCount();
+
+    control->SetPrinterDriver("DRUVEX VE 1.0");
+    EXPECT_EQ(control->GetTimeout(), 1234);
+    EXPECT_EQ(control->GetPortConfigString(), "Speed=9600;Timeout=3000");
+    const std::int32_t veHeaders = control->GetHeaderTxtSectionCount();
+    EXPECT_GT(veHeaders, headers);  // the new model's own count
+    EXPECT_EQ(control->GetHeaderTxtSections(0), "Sklep");
+    control->SetHeaderTxtSections(veHeaders - 1, "Druga");
+    EXPECT_EQ(control->GetHeaderTxtSections(veHeaders - 1), "Druga");
+
+    control->SetPrinterDriver("DRUVEX PL 1.0");
+    EXPECT_EQ(control->GetHeaderTxtSectionCount(), headers);
+    EXPECT_EQ(control->GetHeaderTxtSections(0), "Sklep");
 }
 
 TEST_F(ControlTest, ClosedPortClosesAgainQuietly) {

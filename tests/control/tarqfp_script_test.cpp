@@ -105,7 +105,7 @@ TEST_F(ScriptTest, CInterfaceCallsMembersAndReportsErrors) {
     EXPECT_EQ(tarqfp_error_code(), static_cast<int32_t>(0x80020005));
     EXPECT_EQ(tarqfp_call(fp, "Feed", args, 1, &result), static_cast<int32_t>(0x8000FFFF));
     EXPECT_STREQ(tarqfp_error_description(), "No printer driver");
-    EXPECT_STREQ(tarqfp_error_source(), "TarqFiscalPrinterLib.TarqFiscalPrinter");
+    EXPECT_STREQ(tarqfp_error_source(), "TarqFiscalPrinter");
 
     tarqfp_object* summary = nullptr;
     ASSERT_EQ(tarqfp_create("TarqFPReceiptSummary", &summary), 0);

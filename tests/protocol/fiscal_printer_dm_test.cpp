@@ -147,7 +147,9 @@ TEST_F(BaseDriver, SettingsSurviveADriverChange) {
     auto newLine = std::make_unique<FakePrinterChannel>();
     newLine->open = false;
     FakePrinterChannel* fresh = newLine.get();
-    TTarqFiscalPrinterDM next(std::move(newLine));
+    Sectioned next(std::move(newLine));
+    next.AddHeader();
+    next.SectionPut(TextSection::Header, 0, "");
     next.RestoreSettings(old.SaveSettings());
     EXPECT_EQ(next.SectionGet(TextSection::Header, 0), "h");
     EXPECT_TRUE(next.GetHuginSveda());
@@ -196,6 +198,56 @@ TEST(DriverRegistry, KeepsOrderAndFindsNamesIgnoringCase) {
     ASSERT_TRUE(driver);
     EXPECT_EQ(driver->DriverName(), "B ONE");
     EXPECT_FALSE(registry.Create("A TWO"));
+}
+
+// A printer that refuses every command (ENQ status) and then reports a full status without an
+// error code.
+class RefusingPrinter : public TTarqFiscalPrinterDM {
+public:
+    using TTarqFiscalPrinterDM::TTarqFiscalPrinterDM;
+    bool Refresh() override {
+        FLastCmdOK = false;
+        return true;
+    }
+    bool RefreshPrinterInfo() override {
+        FLastNativeError = 0;
+        FLastCmdOK = true;
+        FLastError = MapNativeError(0);
+        UpdateStatusRecord();
+        return true;
+    }
+};
+
+TEST(BaseDriverRefusal, RefusedCommandReadsAsFailedEverywhere) {
+    RefusingPrinter driver(std::make_unique<FakePrinterChannel>());
+    EXPECT_FALSE(driver.ExecuteCommand("x", true, false));
+    EXPECT_EQ(driver.LastError(), ofpeCommandError);
+    EXPECT_FALSE(driver.LastCmdOK());
+    EXPECT_FALSE(driver.PrnStatus().LastCmdOK);
+    EXPECT_EQ(driver.PrnStatus().LastError, ofpeCommandError);
+}
+
+TEST(BaseDriverSettings, ModelKeepsItsSectionsAndAnExplicitTimeout) {
+    struct Sized : TTarqFiscalPrinterDM {
+        Sized(int headers) : TTarqFiscalPrinterDM(std::make_unique<FakePrinterChannel>()) {
+            Sections(TextSection::Header).resize(headers);
+        }
+    };
+    Sized one(1), two(2);
+    two.SectionPut(TextSection::Header, 0, "first");
+    two.SectionPut(TextSection::Header, 1, "second");
+    two.SetTimeout(1234);
+    one.RestoreSettings(two.SaveSettings());
+    EXPECT_EQ(one.SectionCount(TextSection::Header), 1);
+    EXPECT_EQ(one.SectionGet(TextSection::Header, 0), "first");
+    EXPECT_EQ(one.GetTimeout(), 1234);
+
+    Sized back(2);
+    back.RestoreSettings(one.SaveSettings());
+    EXPECT_EQ(back.SectionCount(TextSection::Header), 2);
+    back.SectionPut(TextSection::Header, 1, "written");
+    EXPECT_EQ(back.SectionGet(TextSection::Header, 0), "first");
+    EXPECT_EQ(back.SectionGet(TextSection::Header, 1), "written");
 }
 
 }  // namespace

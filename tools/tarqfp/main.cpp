@@ -1,13 +1,24 @@
 // tarqfp: the command-line client of the control. Global options set the driver, port,
 // configuration string and trace; "run" executes a JSON-lines script, "call", "get" and "set"
-// run one request from their arguments.
+// run one request from their arguments; "register" and "unregister" call the library's server
+// entry points; "properties" edits persisted control properties in the property page.
+#include <dlfcn.h>
+
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "driverlib/control/dialogs_loader.h"
+#include "driverlib/control/property_page.h"
+#include "platform/automation/registry_file.h"
+#include "tools/tarqfp/persisted_properties.h"
 #include "tools/tarqfp/script_runner.h"
+
+#ifndef TARQ_LIBRARY_SONAME
+#define TARQ_LIBRARY_SONAME "libTarqFiscalPrinterLib.so"
+#endif
 
 namespace {
 
@@ -29,6 +40,46 @@ bool Apply(ScriptRunner& runner, const std::string& property, const Json& value)
     if (result.rfind("{\"hresult\":0", 0) == 0) return true;
     std::cerr << "tarqfp: " << property << ": " << result << '\n';
     return false;
+}
+
+// Loads the shared library and calls one of its server entry points, so that the store names
+// the library itself as the server.
+int CallServer(const std::string& library, const char* entry) {
+    void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        std::cerr << "tarqfp: " << ::dlerror() << '\n';
+        return 2;
+    }
+    using Entry = std::int32_t (*)();
+    const auto call = reinterpret_cast<Entry>(::dlsym(handle, entry));
+    const std::int32_t hr = call ? call() : -1;
+    ::dlclose(handle);
+    if (!call) {
+        std::cerr << "tarqfp: " << library << " has no " << entry << '\n';
+        return 2;
+    }
+    std::cout << "{\"hresult\":" << hr
+              << ",\"store\":" << Json(tarq::RegistryFile::defaultPath()).dump() << "}\n";
+    return hr == 0 ? 0 : 1;
+}
+
+// Opens the property page on the properties kept in the file and keeps what the user applies.
+int EditProperties(const std::string& file) {
+    std::string why;
+    if (!tarq::LoadDialogs(&why)) {
+        std::cerr << "tarqfp: cannot show the property page: " << why << '\n';
+        return 2;
+    }
+    const auto control = tarq::TTarqFiscalPrinter::Create();
+    control->Form().LoadProperties(tarq::tarqfp::LoadPersistedProperties(file));
+    if (!tarq::ShowPropertyPage(*control)) return 0;  // cancelled: the file stays as it was
+    try {
+        tarq::tarqfp::SavePersistedProperties(file, control->Form().SaveProperties());
+    } catch (const std::exception& e) {
+        std::cerr << "tarqfp: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -56,7 +107,21 @@ int main(int argc, char** argv) {
         one->add_option("MEMBER", member, "member name")->required();
         one->add_option("ARGS", args, "arguments (JSON values or texts); for set the value last");
     }
+
+    std::string library = TARQ_LIBRARY_SONAME;
+    CLI::App* reg = app.add_subcommand("register", "register the library's classes");
+    CLI::App* unreg = app.add_subcommand("unregister", "remove the library's registration");
+    for (CLI::App* one : {reg, unreg})
+        one->add_option("--library", library, "the library file (default: on the search path)");
+    std::string propertiesFile;
+    CLI::App* properties =
+        app.add_subcommand("properties", "edit persisted control properties in the property page");
+    properties->add_option("FILE", propertiesFile, "the properties file (INI)")->required();
     CLI11_PARSE(app, argc, argv);
+
+    if (*reg) return CallServer(library, "DllRegisterServer");
+    if (*unreg) return CallServer(library, "DllUnregisterServer");
+    if (*properties) return EditProperties(propertiesFile);
 
     ScriptRunner runner(tarq::TTarqFiscalPrinter::Create());
     bool ready = true;
