@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "driverlib/link/communication.h"
 #include "comm/hub_client.h"
+#include "driverlib/link/communication.h"
 #include "tests/support/pty_echo.h"
 #include "tests/support/pty_pair.h"
 
@@ -95,19 +95,22 @@ void Hub(benchmark::State& state) {
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("TARQ_COMMHUB", TARQCOMMHUB_PATH, 1);
     const tarq::TTarqCommHub hub = tarq::TTarqCommHub::CreateNew();
+    // The daemon is a service of its own, not part of the host: the kernel places it, as it
+    // would outside the bench (it inherited the host's cores from the thread that started it).
+    tarq::test::unpin(hub.Session()->ServerPid());
     {
         tarq::TCommunication channel;
         channel.Setup("PortName=TarqCommHub;HubChannelID=7;Timeout=2000");
         if (!channel.OpenCurrent()) return state.SkipWithError("cannot connect");
         const auto slave = hub.Connect(7, "bench", false, "echo");
         std::atomic<bool> stop{false};
+        // The other program, on the far end's core like the serial line's echo.
         std::thread echo([&] {
-            while (!stop)
-                if (slave->WaitForInput(50) > 0) {
-                    std::string bytes;
-                    slave->ReadText(bytes, -1);
-                    slave->WriteString(bytes);
-                }
+            tarq::test::pinToLastCore();
+            while (!stop) {
+                std::string bytes;
+                if (slave->ReadWait(bytes, 50) && !bytes.empty()) slave->WriteString(bytes);
+            }
         });
         compare(state, [&] { return channelRoundTrip(channel); });
         stop = true;
