@@ -222,10 +222,11 @@ bool TLumoCommDevice::transfer(TLumoCommOperation::Kind kind) {
     op_.status = csOk;
     op_.errorCode = 0;
     op_.syncMode = SyncMode;
-    worker_->start(fd_, reading ? readTimeouts_ : writeTimeouts_);
-
     bool cancel = false;
-    waitForTransfer(cancel);
+    if (!worker_->writeNow(fd_)) {
+        worker_->start(fd_, reading ? readTimeouts_ : writeTimeouts_);
+        waitForTransfer(cancel);
+    }
     if (op_.syncMode == ctsmVCLThread) complete(op_);
 
     if (op_.status != csOk) {

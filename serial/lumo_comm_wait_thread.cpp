@@ -43,6 +43,21 @@ TLumoCommWaitThread::~TLumoCommWaitThread() {
     ::close(abortEvent_);
 }
 
+bool TLumoCommWaitThread::writeNow(int fd) {
+    written_ = 0;
+    if (op_.kind != TLumoCommOperation::kWrite) return false;
+    const std::string& data = op_.outData;
+    while (written_ < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + written_, data.size() - written_);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;  // full, or failing: the worker waits or reports it
+        written_ += static_cast<std::size_t>(n);
+    }
+    std::string none;
+    finish(CallResult{}, none);
+    return true;
+}
+
 void TLumoCommWaitThread::start(int fd, PortTimeouts portTimeouts) {
     {
         std::lock_guard lock(mutex_);
@@ -101,8 +116,9 @@ void TLumoCommWaitThread::transfer(int fd, PortTimeouts portTimeouts) {
     CallResult r;
     std::string result;
     if (op_.kind == TLumoCommOperation::kWrite) {
-        std::string data = op_.outData;
-        r = call(fd, false, data.data(), data.size(), portTimeouts, limitFrom());
+        std::string& data = op_.outData;
+        const std::size_t from = std::min(written_, data.size());
+        r = call(fd, false, data.data() + from, data.size() - from, portTimeouts, limitFrom());
     } else if (op_.terminators.empty()) {
         result.resize(static_cast<std::size_t>(std::max(op_.count, 0)));
         r = call(fd, true, result.data(), result.size(), portTimeouts, limitFrom());
@@ -117,6 +133,12 @@ void TLumoCommWaitThread::transfer(int fd, PortTimeouts portTimeouts) {
             if (result.find(op_.terminators) != std::string::npos) break;
         }
     }
+    finish(r, result);
+    done_.notify_all();
+}
+
+// Stores the outcome and runs the completion; the operation is done on return.
+void TLumoCommWaitThread::finish(const CallResult& r, std::string& result) {
     {
         std::lock_guard lock(mutex_);
         if (op_.kind == TLumoCommOperation::kRead && op_.resultTarget)
@@ -125,11 +147,8 @@ void TLumoCommWaitThread::transfer(int fd, PortTimeouts portTimeouts) {
         op_.errorCode = r.code;
     }
     if (op_.syncMode != ctsmVCLThread && onCompleted_) onCompleted_(op_);
-    {
-        std::lock_guard lock(mutex_);
-        op_.done = true;
-    }
-    done_.notify_all();
+    std::lock_guard lock(mutex_);
+    op_.done = true;
 }
 
 TLumoCommWaitThread::CallResult TLumoCommWaitThread::call(int fd, bool reading, char* data,

@@ -26,6 +26,10 @@ public:
     TLumoCommWaitThread(const TLumoCommWaitThread&) = delete;
     TLumoCommWaitThread& operator=(const TLumoCommWaitThread&) = delete;
 
+    // Writes what the line takes at once on the calling thread, completing the operation when
+    // that was all of it: a write that needs no wait costs no hand-over to the worker. False
+    // leaves the rest to start().
+    bool writeNow(int fd);
     // Starts the transfer described by the operation on `fd`.
     void start(int fd, PortTimeouts portTimeouts);
     // Sleeps until the operation is done or `until` has come; true when done.
@@ -37,6 +41,7 @@ private:
     struct CallResult;
     void run();
     void transfer(int fd, PortTimeouts portTimeouts);
+    void finish(const CallResult& r, std::string& result);
     CallResult call(int fd, bool reading, char* data, std::size_t n, PortTimeouts portTimeouts,
                     Clock::time_point limit);
 
@@ -47,6 +52,7 @@ private:
     std::condition_variable done_;  // caller: the operation is done
     int fd_ = -1;
     PortTimeouts portTimeouts_;
+    std::size_t written_ = 0;  // bytes of the write writeNow() sent already
     bool terminate_ = false;
     bool aborted_ = false;
     TLumoCommStatus abortStatus_ = csCancelled;
