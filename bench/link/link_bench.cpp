@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -116,8 +117,16 @@ void Hub(benchmark::State& state) {
         stop = true;
         echo.join();
     }
+    // The daemon removes its socket as it ends: wait for that before clearing its folder.
+    const int daemon = static_cast<int>(syscall(SYS_pidfd_open, hub.Session()->ServerPid(), 0));
     kill(hub.Session()->ServerPid(), SIGTERM);
-    std::filesystem::remove_all(runtime);
+    if (daemon >= 0) {
+        pollfd ended{daemon, POLLIN, 0};
+        poll(&ended, 1, 5000);
+        close(daemon);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(runtime, ignored);
 }
 BENCHMARK(Hub)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
