@@ -96,9 +96,8 @@ void Hub(benchmark::State& state) {
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("TARQ_COMMHUB", TARQCOMMHUB_PATH, 1);
     const tarq::TTarqCommHub hub = tarq::TTarqCommHub::CreateNew();
-    // The daemon is a service of its own, not part of the host: the kernel places it, as it
-    // would outside the bench (it inherited the host's cores from the thread that started it).
-    tarq::test::unpin(hub.Session()->ServerPid());
+    // The daemon, started from the pinned thread, shares the host's cores: it is part of this
+    // computer's path to the line, while the slave stands for the far end.
     {
         tarq::TCommunication channel;
         channel.Setup("PortName=TarqCommHub;HubChannelID=7;Timeout=2000");

@@ -23,15 +23,6 @@ inline int cpuCount() {
     return cpus > 0 ? static_cast<int>(cpus) : 1;
 }
 
-// Lets the thread or process `pid` (0: the calling thread) run on every core.
-inline void unpin(pid_t pid = 0) {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    for (int i = 0; i < cpuCount(); ++i)
-        CPU_SET(i, &set);
-    sched_setaffinity(pid, sizeof set, &set);
-}
-
 // Pins the calling thread, and the threads it creates from now on, away from the echo's core.
 inline void pinHostToFirstCores() {
     const int cpus = cpuCount();
