@@ -58,6 +58,20 @@ bool TLumoCommWaitThread::writeNow(int fd) {
     return true;
 }
 
+void TLumoCommWaitThread::runHere(int fd, PortTimeouts portTimeouts,
+                                  std::optional<Clock::time_point> stopAt) {
+    {
+        std::lock_guard lock(mutex_);
+        std::uint64_t stale;
+        (void)!::read(abortEvent_, &stale, sizeof stale);
+        aborted_ = false;
+    }
+    written_ = 0;
+    stopAt_ = stopAt;
+    transfer(fd, portTimeouts);
+    stopAt_.reset();
+}
+
 void TLumoCommWaitThread::start(int fd, PortTimeouts portTimeouts) {
     {
         std::lock_guard lock(mutex_);
@@ -181,6 +195,10 @@ TLumoCommWaitThread::CallResult TLumoCommWaitThread::call(int fd, bool reading, 
         }
 
         const auto now = Clock::now();
+        if (stopAt_ && now >= *stopAt_) {
+            tcflush(fd, queue);
+            return {csTimeout, -1, r.transferred};
+        }
         Clock::time_point deadline = limit;
         if (portDeadline && *portDeadline < deadline) deadline = *portDeadline;
         if (now >= deadline) {
@@ -196,7 +214,8 @@ TLumoCommWaitThread::CallResult TLumoCommWaitThread::call(int fd, bool reading, 
         }
         pollfd fds[2] = {{fd, static_cast<short>(reading ? POLLIN : POLLOUT), 0},
                          {abortEvent_, POLLIN, 0}};
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+        const auto wakeAt = stopAt_ ? std::min(deadline, *stopAt_) : deadline;
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wakeAt - now).count();
         const int ready = ::poll(fds, 2, static_cast<int>(std::min<long long>(wait, 1 << 30)));
         if (ready < 0 && errno != EINTR) return {csSystemError, errno, r.transferred};
         if (fds[1].revents & POLLIN) {

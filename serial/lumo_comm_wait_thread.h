@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "serial/lumo_comm_types.h"
@@ -30,6 +31,10 @@ public:
     // that was all of it: a write that needs no wait costs no hand-over to the worker. False
     // leaves the rest to start().
     bool writeNow(int fd);
+    // Does the whole transfer on the calling thread, for a caller that would only sleep until the
+    // worker is done: no hand-over either way. A read still pending at `stopAt` ends as an abort
+    // with csTimeout would end it, its input flushed.
+    void runHere(int fd, PortTimeouts portTimeouts, std::optional<Clock::time_point> stopAt);
     // Starts the transfer described by the operation on `fd`.
     void start(int fd, PortTimeouts portTimeouts);
     // Sleeps until the operation is done or `until` has come; true when done.
@@ -52,7 +57,8 @@ private:
     std::condition_variable done_;  // caller: the operation is done
     int fd_ = -1;
     PortTimeouts portTimeouts_;
-    std::size_t written_ = 0;  // bytes of the write writeNow() sent already
+    std::size_t written_ = 0;                  // bytes of the write writeNow() sent already
+    std::optional<Clock::time_point> stopAt_;  // runHere()'s end of a read
     bool terminate_ = false;
     bool aborted_ = false;
     TLumoCommStatus abortStatus_ = csCancelled;
