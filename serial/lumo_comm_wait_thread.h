@@ -2,7 +2,8 @@
 // The worker that performs every transfer of one device. The caller fills the operation, calls
 // start() and sleeps in waitDone(); the worker sleeps in poll() until bytes move, the time-out
 // passes or the caller aborts. The operation's done flag is the hand-off: the caller clears it in
-// start(), only the worker sets it.
+// start(), only the worker sets it. writeNow() and runHere() do a transfer on the caller's thread
+// while the worker sleeps (the flag stays set).
 #include <chrono>
 #include <condition_variable>
 #include <functional>
