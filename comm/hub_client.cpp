@@ -177,13 +177,19 @@ bool TTarqCommLink::ReadByte(std::uint8_t& byte) const {
     return delivered;
 }
 
-bool TTarqCommLink::ReadText(std::string& text, int count) const {
-    const std::string results = session_->call(request(hub::Op::ReadText).i32(count));
+namespace {
+// A ReadText or ReadWait reply: the bytes go to `text` when the hub delivered them.
+bool takeText(const std::string& results, std::string& text) {
     hub::Reader r(results);
     const bool delivered = r.u8() != 0;
     std::string bytes = r.str();
     if (delivered) text = std::move(bytes);
     return delivered;
+}
+}  // namespace
+
+bool TTarqCommLink::ReadText(std::string& text, int count) const {
+    return takeText(session_->call(request(hub::Op::ReadText).i32(count)), text);
 }
 
 bool TTarqCommLink::WriteString(std::string_view bytes) const {
@@ -199,6 +205,13 @@ int TTarqCommLink::WaitForInput(int timeoutMs) const {
     return hub::Reader(session_->call(request(hub::Op::WaitForInput).i32(timeoutMs),
                                       timeoutMs + HubSession::kReplyTimeoutMs))
         .i32();
+}
+
+bool TTarqCommLink::ReadWait(std::string& text, int timeoutMs, int count) const {
+    timeoutMs = std::max(timeoutMs, 0);
+    return takeText(session_->call(request(hub::Op::ReadWait).i32(timeoutMs).i32(count),
+                                   timeoutMs + HubSession::kReplyTimeoutMs),
+                    text);
 }
 
 namespace {

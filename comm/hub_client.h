@@ -64,6 +64,9 @@ public:
     void Reset() const;
     // Sleeps until bytes wait for this link or `timeoutMs` passes; the number waiting.
     int WaitForInput(int timeoutMs) const;
+    // Sleeps like WaitForInput, then takes up to `count` bytes (-1: all) like ReadText, in one
+    // request; `text` is empty when the time ran out.
+    bool ReadWait(std::string& text, int timeoutMs, int count = -1) const;
 
 private:
     hub::Writer request(hub::Op op) const;

@@ -27,6 +27,7 @@ bool THubLink::connect(const TTarqCommHub& hub) {
 void THubLink::drop() {
     hub_.reset();
     link_.reset();
+    taken_.clear();
 }
 
 bool THubLink::Open(const std::string&) {
@@ -88,13 +89,19 @@ bool THubLink::Write(std::string_view bytes) {
 }
 
 bool THubLink::WaitForInput(int ms) {
-    call([&] { return link_->WaitForInput(ms); });
+    if (!taken_.empty()) return true;
+    call([&] { return link_->ReadWait(taken_, ms); });
     return true;
 }
 
 bool THubLink::ReadAvailable(std::string& to) {
-    std::string bytes;
-    if (call([&] { return link_->ReadText(bytes, -1); })) to += bytes;
+    if (taken_.empty()) {
+        std::string bytes;
+        if (call([&] { return link_->ReadText(bytes, -1); })) to += bytes;
+        return true;
+    }
+    to += taken_;
+    taken_.clear();
     return true;
 }
 
@@ -105,7 +112,7 @@ int THubLink::waiting() {
 
 int THubLink::InputCount() {
     try {
-        return call([this] { return waiting(); });
+        return static_cast<int>(taken_.size()) + call([this] { return waiting(); });
     } catch (const EHubError&) {
         return 0;
     }
@@ -113,6 +120,7 @@ int THubLink::InputCount() {
 
 bool THubLink::Purge() {
     if (!link_) return false;
+    taken_.clear();
     return call([this] {
         std::string dropped;
         return link_->ReadText(dropped, waiting());
@@ -120,6 +128,7 @@ bool THubLink::Purge() {
 }
 
 void THubLink::Reset() {
+    taken_.clear();
     call([this] { link_->Reset(); });
 }
 

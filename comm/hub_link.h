@@ -21,6 +21,7 @@ public:
 
     // Retries a write the hub refuses (a full queue) until the time-out passes.
     bool Write(std::string_view bytes) override;
+    // Takes what comes with the wait, so that reading it costs no second request.
     bool WaitForInput(int ms) override;
     bool ReadAvailable(std::string& to) override;
     int InputCount() override;
@@ -47,6 +48,8 @@ private:
     std::optional<TTarqCommHub> hub_;
     std::optional<TTarqCommLink> link_;
     HubSettings connected_;
+    // Bytes a wait already took from the hub, handed out by the next ReadAvailable.
+    std::string taken_;
     TLumoCommStatus status_ = csOk;
 };
 

@@ -24,6 +24,9 @@ enum class Op : std::uint8_t {
     WriteString,      // link, str → u8 accepted
     Reset,            // link → -
     WaitForInput,     // link, i32 ms → i32 bytes waiting (0 when the time ran out)
+    // Waits like WaitForInput and takes what came in the same reply, so that a reader costs
+    // the daemon one request per reply instead of two.
+    ReadWait,  // link, i32 ms, i32 count (-1 all) → u8 delivered, str (empty when the time ran out)
 };
 
 // The largest frame either side accepts; a longer one ends the connection.

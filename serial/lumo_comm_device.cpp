@@ -222,10 +222,20 @@ bool TLumoCommDevice::transfer(TLumoCommOperation::Kind kind) {
     op_.status = csOk;
     op_.errorCode = 0;
     op_.syncMode = SyncMode;
-    worker_->start(fd_, reading ? readTimeouts_ : writeTimeouts_);
-
     bool cancel = false;
-    waitForTransfer(cancel);
+    // Completion events run on the worker unless the sync mode names the caller; where none can
+    // tell, the caller may move the bytes itself and save the hand-over.
+    const bool anyThread = SyncMode == ctsmVCLThread ||
+                           (!OnCompleted && !(reading ? OnReadCompleted : OnWriteCompleted));
+    if (anyThread && DllMode) {
+        // Nothing to do while the transfer runs: the caller does it itself.
+        std::optional<Clock::time_point> stopAt;
+        if (reading && UseRdTimeouts) stopAt = Clock::now() + std::chrono::milliseconds(RdTimeout);
+        worker_->runHere(fd_, reading ? readTimeouts_ : writeTimeouts_, stopAt);
+    } else if (!anyThread || !worker_->writeNow(fd_)) {
+        worker_->start(fd_, reading ? readTimeouts_ : writeTimeouts_);
+        waitForTransfer(cancel);
+    }
     if (op_.syncMode == ctsmVCLThread) complete(op_);
 
     if (op_.status != csOk) {

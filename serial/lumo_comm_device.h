@@ -1,7 +1,9 @@
 #pragma once
 // TLumoCommDevice: a serial (COM) or parallel (LPT) port with its own worker thread. Write and
 // Read are synchronous for the caller, who sleeps until the worker has finished the transfer, the
-// read time-out has passed or (interactive mode) the user pressed the cancel key.
+// read time-out has passed or (interactive mode) the user pressed the cancel key. In DllMode,
+// with no completion event that could tell the threads apart, the caller does the transfer
+// itself: it would only sleep meanwhile.
 //
 // Port names are those users type; see serial/port_names.h for how they map to device paths.
 // Everything is called from one thread (the owner's); completion events run on the worker

@@ -43,6 +43,35 @@ TLumoCommWaitThread::~TLumoCommWaitThread() {
     ::close(abortEvent_);
 }
 
+bool TLumoCommWaitThread::writeNow(int fd) {
+    written_ = 0;
+    if (op_.kind != TLumoCommOperation::kWrite) return false;
+    const std::string& data = op_.outData;
+    while (written_ < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + written_, data.size() - written_);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;  // full, or failing: the worker waits or reports it
+        written_ += static_cast<std::size_t>(n);
+    }
+    std::string none;
+    finish(CallResult{}, none);
+    return true;
+}
+
+void TLumoCommWaitThread::runHere(int fd, PortTimeouts portTimeouts,
+                                  std::optional<Clock::time_point> stopAt) {
+    {
+        std::lock_guard lock(mutex_);
+        std::uint64_t stale;
+        (void)!::read(abortEvent_, &stale, sizeof stale);
+        aborted_ = false;
+    }
+    written_ = 0;
+    stopAt_ = stopAt;
+    transfer(fd, portTimeouts);
+    stopAt_.reset();
+}
+
 void TLumoCommWaitThread::start(int fd, PortTimeouts portTimeouts) {
     {
         std::lock_guard lock(mutex_);
@@ -101,8 +130,9 @@ void TLumoCommWaitThread::transfer(int fd, PortTimeouts portTimeouts) {
     CallResult r;
     std::string result;
     if (op_.kind == TLumoCommOperation::kWrite) {
-        std::string data = op_.outData;
-        r = call(fd, false, data.data(), data.size(), portTimeouts, limitFrom());
+        std::string& data = op_.outData;
+        const std::size_t from = std::min(written_, data.size());
+        r = call(fd, false, data.data() + from, data.size() - from, portTimeouts, limitFrom());
     } else if (op_.terminators.empty()) {
         result.resize(static_cast<std::size_t>(std::max(op_.count, 0)));
         r = call(fd, true, result.data(), result.size(), portTimeouts, limitFrom());
@@ -117,6 +147,12 @@ void TLumoCommWaitThread::transfer(int fd, PortTimeouts portTimeouts) {
             if (result.find(op_.terminators) != std::string::npos) break;
         }
     }
+    finish(r, result);
+    done_.notify_all();
+}
+
+// Stores the outcome and runs the completion; the operation is done on return.
+void TLumoCommWaitThread::finish(const CallResult& r, std::string& result) {
     {
         std::lock_guard lock(mutex_);
         if (op_.kind == TLumoCommOperation::kRead && op_.resultTarget)
@@ -125,11 +161,8 @@ void TLumoCommWaitThread::transfer(int fd, PortTimeouts portTimeouts) {
         op_.errorCode = r.code;
     }
     if (op_.syncMode != ctsmVCLThread && onCompleted_) onCompleted_(op_);
-    {
-        std::lock_guard lock(mutex_);
-        op_.done = true;
-    }
-    done_.notify_all();
+    std::lock_guard lock(mutex_);
+    op_.done = true;
 }
 
 TLumoCommWaitThread::CallResult TLumoCommWaitThread::call(int fd, bool reading, char* data,
@@ -162,6 +195,10 @@ TLumoCommWaitThread::CallResult TLumoCommWaitThread::call(int fd, bool reading, 
         }
 
         const auto now = Clock::now();
+        if (stopAt_ && now >= *stopAt_) {
+            tcflush(fd, queue);
+            return {csTimeout, -1, r.transferred};
+        }
         Clock::time_point deadline = limit;
         if (portDeadline && *portDeadline < deadline) deadline = *portDeadline;
         if (now >= deadline) {
@@ -177,7 +214,8 @@ TLumoCommWaitThread::CallResult TLumoCommWaitThread::call(int fd, bool reading, 
         }
         pollfd fds[2] = {{fd, static_cast<short>(reading ? POLLIN : POLLOUT), 0},
                          {abortEvent_, POLLIN, 0}};
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+        const auto wakeAt = stopAt_ ? std::min(deadline, *stopAt_) : deadline;
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wakeAt - now).count();
         const int ready = ::poll(fds, 2, static_cast<int>(std::min<long long>(wait, 1 << 30)));
         if (ready < 0 && errno != EINTR) return {csSystemError, errno, r.transferred};
         if (fds[1].revents & POLLIN) {

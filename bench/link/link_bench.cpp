@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,8 +14,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "driverlib/link/communication.h"
 #include "comm/hub_client.h"
+#include "driverlib/link/communication.h"
 #include "tests/support/pty_echo.h"
 #include "tests/support/pty_pair.h"
 
@@ -95,26 +96,36 @@ void Hub(benchmark::State& state) {
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("TARQ_COMMHUB", TARQCOMMHUB_PATH, 1);
     const tarq::TTarqCommHub hub = tarq::TTarqCommHub::CreateNew();
+    // The daemon, started from the pinned thread, shares the host's cores: it is part of this
+    // computer's path to the line, while the slave stands for the far end.
     {
         tarq::TCommunication channel;
         channel.Setup("PortName=TarqCommHub;HubChannelID=7;Timeout=2000");
         if (!channel.OpenCurrent()) return state.SkipWithError("cannot connect");
         const auto slave = hub.Connect(7, "bench", false, "echo");
         std::atomic<bool> stop{false};
+        // The other program, on the far end's core like the serial line's echo.
         std::thread echo([&] {
-            while (!stop)
-                if (slave->WaitForInput(50) > 0) {
-                    std::string bytes;
-                    slave->ReadText(bytes, -1);
-                    slave->WriteString(bytes);
-                }
+            tarq::test::pinToLastCore();
+            while (!stop) {
+                std::string bytes;
+                if (slave->ReadWait(bytes, 50) && !bytes.empty()) slave->WriteString(bytes);
+            }
         });
         compare(state, [&] { return channelRoundTrip(channel); });
         stop = true;
         echo.join();
     }
+    // The daemon removes its socket as it ends: wait for that before clearing its folder.
+    const int daemon = static_cast<int>(syscall(SYS_pidfd_open, hub.Session()->ServerPid(), 0));
     kill(hub.Session()->ServerPid(), SIGTERM);
-    std::filesystem::remove_all(runtime);
+    if (daemon >= 0) {
+        pollfd ended{daemon, POLLIN, 0};
+        poll(&ended, 1, 5000);
+        close(daemon);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(runtime, ignored);
 }
 BENCHMARK(Hub)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 

@@ -3,15 +3,19 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
-#include "driverlib/link/communication.h"
 #include "comm/hub_client.h"
+#include "driverlib/link/communication.h"
 #include "tests/support/pty_pair.h"
 
 namespace tarq {
@@ -96,6 +100,66 @@ TEST_F(HubTest, TwoProgramsExchangeBytesAsMasterAndSlave) {
     int status = -1;
     ::waitpid(slave, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(HubTest, AReadThatWaitsReturnsTheBytesOrNothingWhenTheTimeRunsOut) {
+    startDaemon();
+    const TTarqCommHub hub = TTarqCommHub::GetRunning();
+    const auto master = hub.Connect(6, "c", true, "Master");
+    const auto slave = TTarqCommHub::GetRunning().Connect(6, "c", false, "Slave");
+    ASSERT_TRUE(master && slave);
+
+    std::string text = "stale";
+    auto start = Clock::now();
+    ASSERT_TRUE(master->ReadWait(text, 200));
+    EXPECT_EQ(text, "");
+    EXPECT_GE(Clock::now() - start, 190ms);
+
+    // Bytes written while the read waits end it at once, with them, up to the count asked for.
+    std::thread writer([&] {
+        std::this_thread::sleep_for(100ms);
+        slave->WriteString("reply\r");
+    });
+    start = Clock::now();
+    ASSERT_TRUE(master->ReadWait(text, 30000, 3));
+    writer.join();
+    EXPECT_EQ(text, "rep");
+    EXPECT_LT(Clock::now() - start, 10s);
+    ASSERT_TRUE(master->ReadWait(text, 0));
+    EXPECT_EQ(text, "ly\r");
+
+    EXPECT_FALSE(TTarqCommLink(hub.Session(), 99, true).ReadWait(text, 0));  // no channel 99
+}
+
+TEST_F(HubTest, AClientThatGoesAwayWhileItsReadWaitsFreesItsSide) {
+    startDaemon();
+    const std::string socket = (runtime_ / "tarqcommhub.sock").string();
+    {
+        // A raw client: takes the master side, asks for a long wait and hangs up unanswered.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, socket.c_str(), socket.size() + 1);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+        hub::Writer connect, wait;
+        connect.u8(static_cast<std::uint8_t>(hub::Op::Connect)).i32(9).str("c").u8(1).str("Gone");
+        wait.u8(static_cast<std::uint8_t>(hub::Op::ReadWait)).i32(9).u8(1).i32(60000).i32(-1);
+        const std::string out = connect.frame() + wait.frame();
+        ASSERT_EQ(::send(fd, out.data(), out.size(), MSG_NOSIGNAL), ssize_t(out.size()));
+        char reply[16];
+        ASSERT_GT(::recv(fd, reply, sizeof reply, 0), 0);  // connected; the read now waits
+        ::close(fd);
+    }
+    const TTarqCommHub hub = TTarqCommHub::GetRunning();
+    std::optional<TTarqCommLink> master;
+    for (const auto deadline = Clock::now() + 10s; !master && Clock::now() < deadline;)
+        if (!(master = hub.Connect(9, "c", true, "Next"))) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(master);
+    const auto slave = hub.Connect(9, "c", false, "Slave");
+    ASSERT_TRUE(slave && slave->WriteString("for the next one"));
+    std::string text;
+    ASSERT_TRUE(master->ReadWait(text, 5000));
+    EXPECT_EQ(text, "for the next one");
 }
 
 TEST_F(HubTest, DefaultChannelIsHeldByOneMasterAtATime) {

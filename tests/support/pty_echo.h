@@ -16,9 +16,11 @@
 
 namespace tarq::test {
 
+// The machine's cores, not the calling thread's: a thread started by a pinned host would
+// otherwise see only the host's cores and leave the echo among them.
 inline int cpuCount() {
-    cpu_set_t set;
-    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
+    return cpus > 0 ? static_cast<int>(cpus) : 1;
 }
 
 // Pins the calling thread, and the threads it creates from now on, away from the echo's core.
@@ -30,6 +32,16 @@ inline void pinHostToFirstCores() {
     for (int i = 0; i < cpus - 1; ++i)
         CPU_SET(i, &set);
     pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
+// Pins the calling thread to the core the far end of a line runs on (the last).
+inline void pinToLastCore() {
+    if (const int cpus = cpuCount(); cpus > 1) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(cpus - 1, &set);
+        pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+    }
 }
 
 class PtyEcho {
@@ -44,12 +56,7 @@ public:
 
 private:
     void run() {
-        if (const int cpus = cpuCount(); cpus > 1) {
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            CPU_SET(cpus - 1, &set);
-            pthread_setaffinity_np(pthread_self(), sizeof set, &set);
-        }
+        pinToLastCore();
         char buf[256];
         while (!stop_) {
             pollfd pfd{line_.masterFd(), POLLIN, 0};

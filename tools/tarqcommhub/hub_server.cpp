@@ -17,12 +17,20 @@
 
 namespace tarq::hub {
 
+struct HubServer::PendingWait {
+    LinkRef link;
+    Clock::time_point deadline;
+    // ReadWait: the bytes go with the answer, at most `count` of them (-1: all).
+    bool takeBytes = false;
+    int count = -1;
+};
+
 struct HubServer::Session {
     int fd;
     SessionId id;
     std::string in, out;
-    // A WaitForInput that has not been answered yet.
-    std::optional<std::pair<LinkRef, Clock::time_point>> wait;
+    // A WaitForInput or ReadWait that has not been answered yet.
+    std::optional<PendingWait> wait;
 };
 
 struct HubServer::Port {
@@ -133,7 +141,7 @@ void HubServer::stop() {
 int HubServer::pollTimeoutMs() const {
     auto until = Clock::time_point::max();
     for (const auto& [fd, s] : sessions_)
-        if (s->wait) until = std::min(until, s->wait->second);
+        if (s->wait) until = std::min(until, s->wait->deadline);
     if (options_.idleExit.count() > 0) until = std::min(until, idleSince_ + options_.idleExit);
     if (until == Clock::time_point::max()) return -1;
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
@@ -237,7 +245,8 @@ std::optional<std::string> HubServer::handle(Session& s, const std::string& requ
     Reader r(request);
     Writer ok;
     ok.u8(0);
-    switch (static_cast<Op>(r.u8())) {
+    const auto op = static_cast<Op>(r.u8());
+    switch (op) {
         case Op::Connect: {
             const int channel = r.i32();
             const std::string name = r.str();
@@ -270,9 +279,7 @@ std::optional<std::string> HubServer::handle(Session& s, const std::string& requ
         }
         case Op::ReadText: {
             const LinkRef link = readLink(r);
-            const int count = r.i32();
-            const bool known = state_.channelName(link.channel).has_value();
-            return ok.u8(known ? 1 : 0).str(state_.readText(link, count)).body();
+            return readReply(link, r.i32());
         }
         case Op::WriteString: {
             const LinkRef link = readLink(r);
@@ -281,16 +288,34 @@ std::optional<std::string> HubServer::handle(Session& s, const std::string& requ
         case Op::Reset:
             state_.reset(readLink(r));
             return ok.body();
-        case Op::WaitForInput: {
-            const LinkRef link = readLink(r);
+        case Op::WaitForInput:
+        case Op::ReadWait: {
+            PendingWait wait;
+            wait.link = readLink(r);
             const int ms = std::max(r.i32(), 0);
-            if (const int waiting = state_.waiting(link); waiting > 0 || ms == 0)
-                return ok.i32(waiting).body();
-            s.wait = {link, Clock::now() + std::chrono::milliseconds(ms)};
+            wait.takeBytes = op == Op::ReadWait;
+            if (wait.takeBytes) wait.count = r.i32();
+            if (ms == 0 || state_.waiting(wait.link) > 0) return answer(wait);
+            wait.deadline = Clock::now() + std::chrono::milliseconds(ms);
+            s.wait = wait;
             return std::nullopt;
         }
     }
     return refused("unknown operation");
+}
+
+std::string HubServer::readReply(LinkRef link, int count) {
+    Writer w;
+    const bool known = state_.channelName(link.channel).has_value();
+    w.u8(0).u8(known ? 1 : 0).str(state_.readText(link, count));
+    return w.body();
+}
+
+std::string HubServer::answer(const PendingWait& wait) {
+    if (wait.takeBytes) return readReply(wait.link, wait.count);
+    Writer w;
+    w.u8(0).i32(state_.waiting(wait.link));
+    return w.body();
 }
 
 void HubServer::answerWaits() {
@@ -298,12 +323,9 @@ void HubServer::answerWaits() {
     std::vector<int> answered;
     for (auto& [fd, s] : sessions_) {
         if (!s->wait) continue;
-        const int waiting = state_.waiting(s->wait->first);
-        if (waiting == 0 && now < s->wait->second) continue;
+        if (state_.waiting(s->wait->link) == 0 && now < s->wait->deadline) continue;
+        s->out += frame(answer(*s->wait));
         s->wait.reset();
-        Writer w;
-        w.u8(0).i32(waiting);
-        s->out += w.frame();
         answered.push_back(fd);
     }
     for (int fd : answered)

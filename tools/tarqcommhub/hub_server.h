@@ -48,6 +48,7 @@ public:
     void stop();
 
 private:
+    struct PendingWait;
     struct Session;
     struct Port;
     using Clock = std::chrono::steady_clock;
@@ -58,7 +59,11 @@ private:
     void serve(Session& s);
     // The reply body, or std::nullopt when the request waits for input.
     std::optional<std::string> handle(Session& s, const std::string& request);
+    // Answers the waits whose bytes came or whose time ran out.
     void answerWaits();
+    std::string answer(const PendingWait& wait);
+    // A ReadText reply: whether the channel exists, and up to `count` bytes (-1: all).
+    std::string readReply(LinkRef link, int count);
     void readPort(Port& p);
     // Queues bytes for the port; false when they would pass kPortQueueLimit.
     bool queueForPort(Port& p, std::string_view bytes);
