@@ -526,7 +526,7 @@ const PrinterModel& druvexPl10() {
 }
 
 const PrinterModel* findModel(std::string_view name) {
-    for (const auto* model : {&druvexPl10(), &druvexVe10(), &xt9kRo10()})
+    for (const auto* model : {&druvexPl10(), &druvexVe10(), &xt9kRo10(), &servicePl(), &serviceMk()})
         if (model->name == name) return model;
     return nullptr;
 }

@@ -54,6 +54,9 @@ struct PrinterModel {
 const PrinterModel& druvexPl10();
 const PrinterModel& druvexVe10();
 const PrinterModel& xt9kRo10();
+// The printers the service program talks to, Polish and Macedonian.
+const PrinterModel& servicePl();
+const PrinterModel& serviceMk();
 // The model of the given driver name, or nothing for a name not played yet.
 const PrinterModel* findModel(std::string_view name);
 

@@ -44,6 +44,7 @@ struct PrinterState {
     int receiptNumber = 0;  // running number printed on each receipt
     Currency cash;
     std::vector<FiscalRecord> fiscalMemory;
+    std::size_t serviceReadCursor = 0;  // next record the service program's reading gets
 
     int errorMode = 0;
     int lastError = 0;  // native error of the last command
