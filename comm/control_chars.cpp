@@ -1,6 +1,7 @@
 #include "comm/control_chars.h"
 
 #include <cctype>
+#include <span>
 
 namespace tarq {
 namespace {
@@ -38,13 +39,8 @@ void appendHexEscape(std::string& text, unsigned char b) {
     text += '>';
 }
 
-bool isHexDigit(char c) {
-    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-}  // namespace
-
-std::string EngineCharsToText(std::string_view bytes) {
+// Printable bytes as they are, bytes of the table by their names, any other as "<#$hh>".
+std::string bytesToText(std::string_view bytes, std::span<const TControlChar> table) {
     std::string text;
     text.reserve(bytes.size());
     for (const char c : bytes) {
@@ -53,15 +49,25 @@ std::string EngineCharsToText(std::string_view bytes) {
             text += c;
             continue;
         }
-        const char* name = nullptr;
-        for (const TControlChar& e : kEngineChars)
-            if (e.byte == b) name = e.name;
-        if (name)
-            text += name;
+        const TControlChar* named = nullptr;
+        for (const TControlChar& e : table)
+            if (e.byte == b && !named) named = &e;
+        if (named)
+            text += named->name;
         else
             appendHexEscape(text, b);
     }
     return text;
+}
+
+bool isHexDigit(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+}  // namespace
+
+std::string EngineCharsToText(std::string_view bytes) {
+    return bytesToText(bytes, kEngineChars);
 }
 
 std::string TextToEngineChars(std::string_view text) {
@@ -101,25 +107,7 @@ std::string TextToEngineChars(std::string_view text) {
 }
 
 std::string ControlCharsToText(const std::string& bytes) {
-    std::string text;
-    text.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x20 && b <= 'z') {
-            text += c;
-            continue;
-        }
-        if (b < 0x20) {
-            for (const TControlChar& e : kControlChars)
-                if (e.byte == b) {
-                    text += e.name;
-                    break;
-                }
-            continue;
-        }
-        appendHexEscape(text, b);
-    }
-    return text;
+    return bytesToText(bytes, kControlChars);
 }
 
 std::string TextToControlChars(const std::string& text) {

@@ -52,10 +52,14 @@ std::string apply(const ByteMap& map, std::string_view bytes) {
 
 constexpr std::uint8_t PolishLetter::*column(PolishCodePage page) {
     switch (page) {
-    case PolishCodePage::Mazovia: return &PolishLetter::mazovia;
-    case PolishCodePage::Cp852: return &PolishLetter::cp852;
-    case PolishCodePage::Iso8859_2: return &PolishLetter::iso8859_2;
-    case PolishCodePage::Windows1250: break;
+        case PolishCodePage::Mazovia:
+            return &PolishLetter::mazovia;
+        case PolishCodePage::Cp852:
+            return &PolishLetter::cp852;
+        case PolishCodePage::Iso8859_2:
+            return &PolishLetter::iso8859_2;
+        case PolishCodePage::Windows1250:
+            break;
     }
     return &PolishLetter::windows1250;
 }
