@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     std::string port, protocol, charset;
     bool macedonian = false;
     std::optional<int> errorMode;
-    app.add_option("--port", port, "Printer port: COMn, LPTn, TarqCommHub ... (as the port map resolves it)");
+    app.add_option("--port", port,
+                   "Printer port: COMn, LPTn, TarqCommHub ... (as the port map resolves it)");
     app.add_option("--protocol", protocol, "posnet, hugin-sveda or ravelin-taxi")
         ->check(CLI::IsMember({"posnet", "hugin-sveda", "ravelin-taxi"}));
     app.add_option("--charset", charset, "Polish letters as windows, latin2, iso or mazovia")
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
         names += std::string("\n  ") + row.name + (*row.args ? std::string(" ") + row.args : "");
     query->footer(names);
 
-    auto* send = app.add_subcommand("send", "Convert a text, frame it with its check code and send it");
+    auto* send =
+        app.add_subcommand("send", "Convert a text, frame it with its check code and send it");
     std::string text;
     send->add_option("TEXT", text, "Command text, e.g. '#t'")->required();
 

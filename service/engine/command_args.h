@@ -8,19 +8,63 @@
 namespace tarq::engine {
 
 enum class Operation {
-    BeginTransaction, BeginPharmacyTransaction, BeginInvoice,
-    DepositTaken, DepositTakenVoid, DepositReturned, DepositReturnedVoid,
-    EndInvoice, EndTransactionWithPayments, PaymentForm, PaymentFormCancel,
-    EndTransactionWithPayments2, CashIn, CashOut, PrintCashState, ShiftReport,
-    ShiftReportWithPayments, ShiftReportWithPayments2, PeriodicReportByNumbers,
-    PeriodicReportByDates, PeriodicReportMonthly, PeriodicReportClearing, DailyReport,
-    DailyReportWithDate, SetNonFiscalMode, DatabaseReport, SetClock, SetHeader, SetTaxNumber,
-    Display, OpenDrawer, FeedPaper, CashierLogin, CashierLogout, ReturnDeposit, ReturnGoods,
-    DescriptorReport, DescriptorReportOn, CardSale, CardCredit, SecondPortDirection,
-    SetExchangeRate, SendDescriptor, PharmacyValuation, ClearValuation, ClearAllValuations,
-    PharmacyCashReport, CompoundedDrugOrder, PrintDrugDescription, ClearDrugDescription,
-    PrescriptionValuation, PrescriptionValuationR, CompoundedDrugValuationL,
-    CompoundedDrugValuationY, CompoundedDrugValuationN, ElectronicCopy, CurrencyChange,
+    BeginTransaction,
+    BeginPharmacyTransaction,
+    BeginInvoice,
+    DepositTaken,
+    DepositTakenVoid,
+    DepositReturned,
+    DepositReturnedVoid,
+    EndInvoice,
+    EndTransactionWithPayments,
+    PaymentForm,
+    PaymentFormCancel,
+    EndTransactionWithPayments2,
+    CashIn,
+    CashOut,
+    PrintCashState,
+    ShiftReport,
+    ShiftReportWithPayments,
+    ShiftReportWithPayments2,
+    PeriodicReportByNumbers,
+    PeriodicReportByDates,
+    PeriodicReportMonthly,
+    PeriodicReportClearing,
+    DailyReport,
+    DailyReportWithDate,
+    SetNonFiscalMode,
+    DatabaseReport,
+    SetClock,
+    SetHeader,
+    SetTaxNumber,
+    Display,
+    OpenDrawer,
+    FeedPaper,
+    CashierLogin,
+    CashierLogout,
+    ReturnDeposit,
+    ReturnGoods,
+    DescriptorReport,
+    DescriptorReportOn,
+    CardSale,
+    CardCredit,
+    SecondPortDirection,
+    SetExchangeRate,
+    SendDescriptor,
+    PharmacyValuation,
+    ClearValuation,
+    ClearAllValuations,
+    PharmacyCashReport,
+    CompoundedDrugOrder,
+    PrintDrugDescription,
+    ClearDrugDescription,
+    PrescriptionValuation,
+    PrescriptionValuationR,
+    CompoundedDrugValuationL,
+    CompoundedDrugValuationY,
+    CompoundedDrugValuationN,
+    ElectronicCopy,
+    CurrencyChange,
     InvoiceAttributes,
 };
 
@@ -62,9 +106,9 @@ struct TaxRateSwitch {
 
 struct InvoiceCheck {
     enum class Step { Start, Line, End } step = Step::Start;
-    std::string number, text;                 // Line
+    std::string number, text;                                // Line
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;  // End
-    std::vector<std::string> texts, amounts;  // End: three texts, two amounts
+    std::vector<std::string> texts, amounts;                 // End: three texts, two amounts
 };
 
 struct CashInfoSwitches {

@@ -13,7 +13,8 @@ constexpr const char* kSection = "Configuration";
 }  // namespace
 
 std::string defaultIniPath() {
-    const std::filesystem::path folder = std::filesystem::path(xdgFolder(XdgFolder::Config)) / "tarq";
+    const std::filesystem::path folder =
+        std::filesystem::path(xdgFolder(XdgFolder::Config)) / "tarq";
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     return (folder / "KR270Dg.Ini").string();

@@ -5,6 +5,7 @@
 
 #include "comm/control_chars.h"
 #include "comm/frame_codec.h"
+#include "comm/hub_client.h"
 #include "comm/hub_link.h"
 #include "comm/printer_codepage.h"
 #include "comm/serial_link.h"
@@ -116,9 +117,11 @@ void TKR270::showPortTools(const Link& l, bool open) {
     if (open) {
         s.openHint = hub ? sys("Połączenie z ") + l.name + sys(" jest otwarte")
                          : "Port " + l.name + sys(" jest otwarty");
-        s.closeHint = hub ? sys("Zamknięcie połączenia z ") + l.name : sys("Zamknięcie portu ") + l.name;
+        s.closeHint =
+            hub ? sys("Zamknięcie połączenia z ") + l.name : sys("Zamknięcie portu ") + l.name;
         s.resetEnabled = true;
-        if (l.kind == PortKind::Serial && l.name.size() >= 4 && l.name[3] >= '1' && l.name[3] <= '6')
+        if (l.kind == PortKind::Serial && l.name.size() >= 4 && l.name[3] >= '1' &&
+            l.name[3] <= '6')
             s.checkedComItem = l.name[3] - '0';
     } else {
         s.openHint = "Otwarcie portu " + l.name;
@@ -185,10 +188,14 @@ void TKR270::ResetPorts() {
     for (Link* l : {printer_.get(), pc2_.get()}) {
         l->pending.clear();
         if (!l->line) continue;
-        if (l->kind == PortKind::Hub)
-            l->line->Reset();
-        else
-            l->line->Purge();
+        try {
+            if (l->kind == PortKind::Hub)
+                l->line->Reset();
+            else
+                l->line->Purge();
+        } catch (const EHubError&) {
+            // A hub that has gone shows at the next transfer.
+        }
     }
 }
 
@@ -213,7 +220,8 @@ std::string TKR270::ConvertForPrinter(const std::string& text) const {
         case 1:
             return convertPolishLetters(text, PolishCodePage::Windows1250, PolishCodePage::Cp852);
         case 2:
-            return convertPolishLetters(text, PolishCodePage::Windows1250, PolishCodePage::Iso8859_2);
+            return convertPolishLetters(text, PolishCodePage::Windows1250,
+                                        PolishCodePage::Iso8859_2);
         case 3:
             return convertPolishLetters(text, PolishCodePage::Windows1250, PolishCodePage::Mazovia);
         default:
@@ -260,7 +268,11 @@ bool TKR270::transmit(const std::string& bytes, bool pc2) {
     Link& l = link(pc2);
     if (noPort(l)) return false;
     view_.sentFrame(EngineCharsToText(bytes));
-    l.line->Write(bytes);
+    try {
+        l.line->Write(bytes);
+    } catch (const EHubError&) {
+        hubFailure();
+    }
     return checkTransfer(l);
 }
 
@@ -320,6 +332,11 @@ void TKR270::portFailure(Link& l) {
     throw EKR270CommError(sys("Komunikacja została przerwana.") + "\r\n" + detail);
 }
 
+void TKR270::hubFailure() {
+    ResetPorts();
+    throw EKR270CommError(sys("Komunikacja została przerwana."));
+}
+
 // ---- reading ----
 
 bool TKR270::collect(Link& l, std::string& reply, const std::string& terminator,
@@ -355,11 +372,14 @@ bool TKR270::collect(Link& l, std::string& reply, const std::string& terminator,
                 throw EKR270CommError(sys("Komunikacja została przerwana przez użytkownika."));
             }
         }
-        if (!l.line->WaitForInput(static_cast<int>(std::min<long long>(left, kBreakSlice))) ||
-            !l.line->ReadAvailable(got)) {
-            l.pending.clear();
-            portFailure(l);
+        bool read = false;
+        try {
+            read = l.line->WaitForInput(static_cast<int>(std::min<long long>(left, kBreakSlice))) &&
+                   l.line->ReadAvailable(got);
+        } catch (const EHubError&) {
+            hubFailure();
         }
+        if (!read) portFailure(l);
     }
 }
 
@@ -369,8 +389,9 @@ std::string TKR270::ReadReply(const std::string& terminator, int maxLength, bool
     std::string reply;
     if (noPort(l)) return reply;
     if (l.kind == PortKind::Parallel)
-        throw EKR270CommError(sys("Odczyt przez port równoległy jest niemożliwy! \r\nZmień port "
-                                  "lub nie używaj instrukcji odczytu!"));
+        throw EKR270CommError(
+            sys("Odczyt przez port równoległy jest niemożliwy! \r\nZmień port "
+                "lub nie używaj instrukcji odczytu!"));
     if (maxLength <= 0) return reply;
     if (ProtocolVersion == 1) {
         readEnvelopeReply(l, reply, maxLength, pc2, reportTimeout);
@@ -387,8 +408,7 @@ std::string TKR270::ReadReply(const std::string& terminator, int maxLength, bool
                           MessageKind::Error);
         } else {
             ResetPorts();
-            throw EKR270CommError(
-                sys("Przekroczony został maksymalny czas transferu danych."));
+            throw EKR270CommError(sys("Przekroczony został maksymalny czas transferu danych."));
         }
     }
     return reply;
@@ -448,7 +468,8 @@ unsigned char TKR270::SendControlByte(unsigned char code) {
                           MessageKind::Error);
             return 0;
         }
-        const auto answer = wire::findEnvelope(ReadReply(std::string(1, wire::EOT), 256, false, false));
+        const auto answer =
+            wire::findEnvelope(ReadReply(std::string(1, wire::EOT), 256, false, false));
         return answer && !answer->data.empty() ? static_cast<unsigned char>(answer->data[0]) : 0;
     }
     if (!transmit(byte, false)) return 0;
@@ -527,9 +548,9 @@ void TKR270::SendSequence(const std::string& text) {
     std::string joined;
     for (auto& piece : pieces) {
         if (CharacterSet == 1 || CharacterSet == 2) {
-            piece = convertPolishLetters(piece, PolishCodePage::Mazovia,
-                                         CharacterSet == 1 ? PolishCodePage::Cp852
-                                                           : PolishCodePage::Iso8859_2);
+            piece = convertPolishLetters(
+                piece, PolishCodePage::Mazovia,
+                CharacterSet == 1 ? PolishCodePage::Cp852 : PolishCodePage::Iso8859_2);
             std::string body;
             for (std::size_t i = 0; i < piece.size(); ++i)
                 if (!(piece[i] == '\r' && i + 1 < piece.size() && piece[i + 1] == '\n'))

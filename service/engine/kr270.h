@@ -86,7 +86,8 @@ public:
     void CheckPrinter();
 
     // ---- query operations ----
-    std::vector<std::string> ReadCashInfo(const CashInfoSwitches& switches, int* elapsedMs = nullptr);
+    std::vector<std::string> ReadCashInfo(const CashInfoSwitches& switches,
+                                          int* elapsedMs = nullptr);
     std::vector<std::string> ReadCashInfoRaw(const std::string& command);
     std::vector<std::string> ReadTotalizers();
     std::string ReadCashInDrawer();
@@ -158,6 +159,7 @@ private:
     bool transmit(const std::string& bytes, bool pc2);
     bool checkTransfer(Link& l);
     [[noreturn]] void portFailure(Link& l);
+    [[noreturn]] void hubFailure();
     // Reads until the terminator or `maxLength`; false on time-out. Extra bytes wait for the
     // next read.
     bool collect(Link& l, std::string& reply, const std::string& terminator, std::size_t maxLength,

@@ -51,9 +51,9 @@ bool TKR270::Run(Operation op, const CommandArgs& args) {
             return i < args.texts.size() ? args.texts[i] : std::string();
         };
         const bool marked = !args.numbers.empty() && args.numbers[0] == "1";
-        return SendCommand(cell(0) + "/" + T(cell(1)) + "\r" + T(cell(2)) + "\r" +
-                               (marked ? "0" : "1") + "/",
-                           row->flags);
+        return SendCommand(
+            cell(0) + "/" + T(cell(1)) + "\r" + T(cell(2)) + "\r" + (marked ? "0" : "1") + "/",
+            row->flags);
     }
     Take numbers(args.numbers), texts(args.texts), amounts(args.amounts);
     std::vector<std::string> params;
@@ -63,7 +63,7 @@ bool TKR270::Run(Operation op, const CommandArgs& args) {
             const bool repeat = i + 1 < layout.size() && layout[i + 1] == '*';
             do
                 item(layout[i]);
-            while (repeat && !(layout[i] == 'n'                      ? numbers.empty()
+            while (repeat && !(layout[i] == 'n'                       ? numbers.empty()
                                : layout[i] == 'a' || layout[i] == 'b' ? amounts.empty()
                                                                       : texts.empty()));
             if (repeat) ++i;
@@ -181,8 +181,7 @@ bool TKR270::EndTransaction(const TransactionEnd& e) {
     const std::string code = T(e.codeText) + "\r";
     const std::string pay = A(e.total) + "/" + A(e.payment) + "/";
     const std::string n = std::to_string(count);
-    const std::string withNumbers =
-        "1;0;" + n + ";" + e.secondNumber + ";" + e.firstNumber + ";";
+    const std::string withNumbers = "1;0;" + n + ";" + e.secondNumber + ";" + e.firstNumber + ";";
     const std::string withLines =
         "1;" + A(e.discount) + ";" + n + ";" + e.secondNumber + "$e" + code + lines + pay;
     const std::string plain = "1;" + A(e.discount) + "$e" + code + pay;
@@ -195,7 +194,8 @@ bool TKR270::EndTransaction(const TransactionEnd& e) {
             text = count ? withLines : plain;
         }
     } else if (!e.firstNumber.empty() || e.flagB) {
-        text = withNumbers + (e.flagB ? "1" : "0") + "$e" + code + lines + pay + A(e.discount) + "/";
+        text =
+            withNumbers + (e.flagB ? "1" : "0") + "$e" + code + lines + pay + A(e.discount) + "/";
     } else {
         text = count || !e.secondNumber.empty() ? withLines : plain;
     }
@@ -234,8 +234,8 @@ bool TKR270::SetTaxRates(const std::vector<std::string>& rates, const TaxRateSwi
     };
     std::string text;
     if (sw.on)
-        text = (CommandPrefix.empty() ? "0" : CommandPrefix) + ";" + sw.p1 + ";" + sw.p2 + ";" +
-               sw.p3;
+        text =
+            (CommandPrefix.empty() ? "0" : CommandPrefix) + ";" + sw.p1 + ";" + sw.p2 + ";" + sw.p3;
     text += "$p" + optionalData();
     for (std::size_t i = 0; i < 4; ++i)
         text += A(value(i)) + "/";

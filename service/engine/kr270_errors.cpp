@@ -44,9 +44,9 @@ bool TKR270::ReadErrorReply() {
     }
     LastSequenceId = report.sequenceId;
     if (report.code == "0") return true;
-    view_.message("Last error code: " + report.code + "\r\n" + "Last sequence ID: " +
-                      report.sequenceId,
-                  MessageKind::Error);
+    view_.message(
+        "Last error code: " + report.code + "\r\n" + "Last sequence ID: " + report.sequenceId,
+        MessageKind::Error);
     return false;
 }
 

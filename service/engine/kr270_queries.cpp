@@ -19,8 +19,7 @@ std::string TKR270::queryReply(const std::string& command, int flags, int maxLen
                                int* elapsedMs) {
     const auto start = Clock::now();
     std::string reply;
-    if (SendCommand(command, flags))
-        reply = ReadReply(Terminator(), maxLength);
+    if (SendCommand(command, flags)) reply = ReadReply(Terminator(), maxLength);
     if (elapsedMs)
         *elapsedMs = static_cast<int>(
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
@@ -66,9 +65,8 @@ std::vector<std::string> TKR270::ReadTotalizers() {
     for (const auto& line : ReadCashInfo(sw)) {
         const auto at = line.find("Totalizer ");
         if (at == std::string::npos) continue;
-        std::string value = line.substr(line.find(" = ", at) == std::string::npos
-                                            ? at + 10
-                                            : line.find(" = ", at) + 3);
+        std::string value = line.substr(
+            line.find(" = ", at) == std::string::npos ? at + 10 : line.find(" = ", at) + 3);
         while (!value.empty() && !(value.back() >= '0' && value.back() <= '9'))
             value.pop_back();
         for (char& c : value)
@@ -120,8 +118,9 @@ std::string TKR270::ReadClock(int* elapsedMs) {
 
 std::string TKR270::ReadVersion(bool typeAndVersion, int* elapsedMs) {
     ResetPorts();
-    const auto v = parseVersion(typeAndVersion ? queryReply("1$v", sfCheckCode | sfFrame, 256, elapsedMs)
-                                               : queryReply("#v", sfFrame, 256, elapsedMs));
+    const auto v =
+        parseVersion(typeAndVersion ? queryReply("1$v", sfCheckCode | sfFrame, 256, elapsedMs)
+                                    : queryReply("#v", sfFrame, 256, elapsedMs));
     if (typeAndVersion) {
         PrinterTypeText = v.type;
         PrinterVersionText = v.version;
@@ -226,9 +225,8 @@ bool TKR270::TunnelSend(int channel, const std::string& hexText, bool pc2) {
 }
 
 bool TKR270::TunnelStatus(int channel, int parameter, bool pc2) {
-    return SendCommand(
-        "0;" + std::to_string(channel) + ";" + std::to_string(parameter) + "^x0//\r",
-        sfCheckCode | sfFrame, pc2);
+    return SendCommand("0;" + std::to_string(channel) + ";" + std::to_string(parameter) + "^x0//\r",
+                       sfCheckCode | sfFrame, pc2);
 }
 
 }  // namespace tarq::engine

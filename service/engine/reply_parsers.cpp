@@ -38,6 +38,14 @@ std::optional<std::string> takeCheckCode(const std::string& content, std::string
     return problem;
 }
 
+// Reads the reply kind before "#" and skips to after `marker`, where the fields start; true
+// when the kind is the one whose replies end with a check code.
+bool startFields(ReplyTokenizer& t, std::string_view checkedKind, std::string_view marker) {
+    const bool checked = t.next("#") == checkedKind;
+    t.next(marker);
+    return checked;
+}
+
 }  // namespace
 
 std::string replyContent(const std::string& reply, int protocolVersion) {
@@ -66,8 +74,7 @@ CashInfo parseCashInfo(const std::string& content, const CashInfoRequest& reques
                        const ErrorTextFn& errorText) {
     CashInfo info;
     ReplyTokenizer t(content);
-    const bool kind2 = t.next("#") == "2";
-    t.next("X");
+    const bool kind2 = startFields(t, "2", "X");
     long long s = std::count(content.begin(), content.end(), '/');
     if (request.secondCurrency) --s;
     long long n = request.raw ? s / 2 + (kind2 ? 1 : 0) - 2 : s / 2 - (kind2 ? 1 : 2);
@@ -121,8 +128,7 @@ CashInfo parseCashInfo(const std::string& content, const CashInfoRequest& reques
 ParsedLines parseLastDocument(const std::string& content) {
     ParsedLines parsed;
     ReplyTokenizer t(content);
-    const bool checked = t.next("#") == "50";
-    t.next("X");
+    const bool checked = startFields(t, "50", "X");
     parsed.lines.push_back("Numer ostatniego dokumentu = " + t.next("/"));
     std::string state(t.rest());
     if (checked) parsed.checkProblem = takeCheckCode(content, state);
@@ -144,8 +150,7 @@ ParsedLines parseFiscalMemoryInfo(const std::string& content, const std::string&
     parsed.lines.push_back(sys("Liczba wolnych rekordów w pamięci fiskalnej: ") + t.next(";"));
     parsed.lines.push_back(sys("Liczba towarów zablokowanych: ") + t.nextOfAny(";/"));
     for (char l = 'A'; l <= 'G'; ++l)
-        parsed.lines.push_back(sys("Aktualna wartość paragonu w stawce ") + l + ": " +
-                               t.next("/"));
+        parsed.lines.push_back(sys("Aktualna wartość paragonu w stawce ") + l + ": " + t.next("/"));
     return parsed;
 }
 
@@ -182,8 +187,7 @@ VersionReply parseVersion(const std::string& content) {
 HeaderReply parseHeader(const std::string& content) {
     HeaderReply h;
     ReplyTokenizer t(content);
-    const bool checked = t.next("#") == "1";
-    t.next("U");
+    const bool checked = startFields(t, "1", "U");
     h.header = std::string(t.rest());
     if (checked) h.checkProblem = takeCheckCode(content, h.header);
     return h;
@@ -227,13 +231,26 @@ FiscalMemoryRecord parseFiscalMemoryRecord(const std::string& content, bool mace
     const std::string rest(t.rest());
     const auto semicolons = std::count(rest.begin(), rest.end(), ';');
     switch (r.type) {
-        case 10: r.kind = macedonian ? 2 : semicolons < 10 ? 1 : 4; break;
-        case 14: r.kind = 3; break;
-        case 11: r.kind = 5; break;
-        case 12: r.kind = 6; break;
-        case 13: r.kind = 7; break;
-        case 25: r.kind = 8; break;
-        default: r.kind = 0;
+        case 10:
+            r.kind = macedonian ? 2 : semicolons < 10 ? 1 : 4;
+            break;
+        case 14:
+            r.kind = 3;
+            break;
+        case 11:
+            r.kind = 5;
+            break;
+        case 12:
+            r.kind = 6;
+            break;
+        case 13:
+            r.kind = 7;
+            break;
+        case 25:
+            r.kind = 8;
+            break;
+        default:
+            r.kind = 0;
     }
     while (!t.empty())
         r.fields.push_back(t.nextOfAny(";/"));

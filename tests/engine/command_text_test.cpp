@@ -41,8 +41,10 @@ TEST_F(CommandText, SalesLines) {
         {{"1", "Ser", "", "", "", "", "-1.5", "9", "10", "B", "1"}, "1;3$lSer\r1\rB/10/9/1.5/"},
         {{"2", "Chleb", "razowy", "123", "", "", "", "4", "4", "A", "1"},
          "2;0;0;1^lChleb\rrazowy\r1\rA/4/4/123\r"},
-        {{"2", "Butelka", "", "", "", "", "", "0.5", "0.5", "P7", "1"}, "7$lButelka\r1\rP/0.5/0.5/"},
-        {{"2", "Butelka", "", "", "", "", "", "0.5", "0.5", "Px", "1"}, "6$lButelka\r1\rP/0.5/0.5/"},
+        {{"2", "Butelka", "", "", "", "", "", "0.5", "0.5", "P7", "1"},
+         "7$lButelka\r1\rP/0.5/0.5/"},
+        {{"2", "Butelka", "", "", "", "", "", "0.5", "0.5", "Px", "1"},
+         "6$lButelka\r1\rP/0.5/0.5/"},
     };
     for (const auto& c : cases) {
         kr->SendTransactionLine(c.line);
@@ -103,9 +105,15 @@ TEST_F(CommandText, PolishLettersByCharacterSetAndUnconvertedInMacedonianMode) {
         std::string bytes;
     } cases[] = {
         {0, name},
-        {1, "\x9D\xA2" "d\xAB"},
-        {2, "\xA3\xF3" "d\xBC"},
-        {3, "\x9C\xA2" "d\xA6"},
+        {1,
+         "\x9D\xA2"
+         "d\xAB"},
+        {2,
+         "\xA3\xF3"
+         "d\xBC"},
+        {3,
+         "\x9C\xA2"
+         "d\xA6"},
     };
     for (const auto& c : cases) {
         kr->CharacterSet = c.characterSet;

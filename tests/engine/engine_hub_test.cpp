@@ -49,7 +49,8 @@ TEST_F(EngineOnHub, ReceiptCashInformationAndRefusalOverTheHub) {
     ASSERT_TRUE(p.kr->PortOnHub());
     ASSERT_EQ(p.view.tools.back().openHint, utf8ToSystem("Połączenie z TarqCommHub jest otwarte"));
     ASSERT_TRUE(p.kr->Run(Operation::BeginTransaction, {{"0"}, {}, {}}));
-    ASSERT_TRUE(p.kr->SendTransactionLine({"1", "Mleko", "", "", "", "", "", "5", "2.5", "A", "2"}));
+    ASSERT_TRUE(
+        p.kr->SendTransactionLine({"1", "Mleko", "", "", "", "", "", "5", "2.5", "A", "2"}));
     TransactionEnd end;
     end.codeText = "K1";
     end.discount = "0";

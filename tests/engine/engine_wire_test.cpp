@@ -114,8 +114,7 @@ TEST_F(EngineWire, RawSequencesAreRecheckedInLatin2) {
     kr->CharacterSet = 1;
     // A stored sequence in Mazovia with a CR LF and old check digits.
     kr->SendSequence("\x1bP$g\x9C\r\nA/00\x1b\\\x1bP#t00\x1b\\");
-    EXPECT_EQ(pty.drain(),
-              wire::buildFrame("$g\x9D\rA/", true) + wire::buildFrame("#t", true));
+    EXPECT_EQ(pty.drain(), wire::buildFrame("$g\x9D\rA/", true) + wire::buildFrame("#t", true));
     kr->CharacterSet = 3;
     kr->SendSequence("\x1bP#tA8\x1b\\");
     EXPECT_EQ(pty.drain(), "\x1bP#tA8\x1b\\");

@@ -29,18 +29,36 @@ TEST(CashInfo, KindTwoWithSevenRatesHasSevenRatesAndNoTotalizerZ) {
         withCode("2#X0;1;0;1;5;0;24;3;7/23/8/5/0/100/101/101/12/1/2/3/4/5/6/7/99.5/UNQ");
     const auto info = parseCashInfo(content, {}, printerErrorText);
     EXPECT_FALSE(info.checkProblem);
-    const std::vector<std::string> expected = {
-        "Ostatni błąd: 0", "Tryb fiskalny = 1", "Tryb transakcyjny = 0", "Poprawna transakcja = 1",
-        "Ilość zerowań RAM = 0", "Data ostatniego zapisu = 24-3-7", "PTU A = 23%", "PTU B = 8%",
-        "PTU C = 5%", "PTU D = 0%", "PTU E = ZW", "PTU F = Stawka nieużywana",
-        "PTU G = Stawka nieużywana", "Ilość paragonów = 12", "Totalizer A = 1", "Totalizer B = 2",
-        "Totalizer C = 3", "Totalizer D = 4", "Totalizer E = 5", "Totalizer F = 6",
-        "Totalizer G = 7", "Gotówka w kasie = 99.5", "Numer unikatowy = UNQ"};
+    const std::vector<std::string> expected = {"Ostatni błąd: 0",
+                                               "Tryb fiskalny = 1",
+                                               "Tryb transakcyjny = 0",
+                                               "Poprawna transakcja = 1",
+                                               "Ilość zerowań RAM = 0",
+                                               "Data ostatniego zapisu = 24-3-7",
+                                               "PTU A = 23%",
+                                               "PTU B = 8%",
+                                               "PTU C = 5%",
+                                               "PTU D = 0%",
+                                               "PTU E = ZW",
+                                               "PTU F = Stawka nieużywana",
+                                               "PTU G = Stawka nieużywana",
+                                               "Ilość paragonów = 12",
+                                               "Totalizer A = 1",
+                                               "Totalizer B = 2",
+                                               "Totalizer C = 3",
+                                               "Totalizer D = 4",
+                                               "Totalizer E = 5",
+                                               "Totalizer F = 6",
+                                               "Totalizer G = 7",
+                                               "Gotówka w kasie = 99.5",
+                                               "Numer unikatowy = UNQ"};
     EXPECT_EQ(utf8(info.lines), expected);
 }
 
 TEST(CashInfo, SecondCurrencyAndKnownErrorAndBadCheckCode) {
-    const std::string content = "2#X18;1;0;1;5;0;24;3;7/23/100/1/10/0/7/UNQ\r3.5/" "00";
+    const std::string content =
+        "2#X18;1;0;1;5;0;24;3;7/23/100/1/10/0/7/UNQ\r3.5/"
+        "00";
     CashInfoRequest request;
     request.secondCurrency = true;
     const auto info = parseCashInfo(content, request, printerErrorText);

@@ -166,7 +166,8 @@ Outcome authorizationState(CommandContext&, const Command&) {
 }
 
 Outcome receiptValue(CommandContext& ctx, const Command&) {
-    const Currency total = ctx.state.receipt ? Receipt::sum(ctx.state.receipt->perRate()) : Currency{};
+    const Currency total =
+        ctx.state.receipt ? Receipt::sum(ctx.state.receipt->perRate()) : Currency{};
     return {0, "1#R" + total.toWireText()};
 }
 
