@@ -199,6 +199,11 @@ void TKR270::ResetPorts() {
     }
 }
 
+bool TKR270::ShowPortSettings(bool pc2) {
+    Link& l = link(pc2);
+    return l.line && l.kind != PortKind::Hub && l.line->SetupDialog();
+}
+
 void TKR270::SetHubTimeouts(const std::string& standard, const std::string& test) {
     auto number = [](const std::string& text, int fallback) {
         try {

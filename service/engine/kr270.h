@@ -51,6 +51,9 @@ public:
     void ResetPorts();
     const std::string& PortName(bool pc2 = false) const;
     bool PortOnHub(bool pc2 = false) const;
+    // The line settings dialog of a serial or parallel link; false for a hub link, whose
+    // properties dialog belongs to the windows and reports through SetHubTimeouts.
+    bool ShowPortSettings(bool pc2 = false);
     // Hub properties dialog result: new standard and test time-outs (texts as typed).
     void SetHubTimeouts(const std::string& standard, const std::string& test);
 
