@@ -1,6 +1,7 @@
 #include "comm/control_chars.h"
 
 #include <cctype>
+#include <span>
 
 namespace tarq {
 namespace {
@@ -21,11 +22,25 @@ constexpr TControlChar kControlChars[] = {
     {0x1E, "<RS>"},  {0x1F, "<US>"},  {0x0C, "<FF>"},
 };
 
+constexpr TControlChar kEngineChars[] = {
+    {0x01, "<SOH>"}, {0x02, "<STX>"}, {0x03, "<ETX>"}, {0x04, "<EOT>"}, {0x05, "<ENQ>"},
+    {0x06, "<ACK>"}, {0x07, "<BEL>"}, {0x08, "<BS>"},  {0x09, "<WCK>"}, {0x0A, "<LF>"},
+    {0x0C, "<FF>"},  {0x0D, "<CR>"},  {0x0E, "<SO>"},  {0x10, "<DLE>"}, {0x11, "<DC1>"},
+    {0x13, "<DC3>"}, {0x14, "<DC4>"}, {0x15, "<NAK>"}, {0x17, "<ETB>"}, {0x18, "<CAN>"},
+    {0x1B, "<ESC>"}, {0x1C, "<FS>"},
+};
+
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-}  // namespace
+void appendHexEscape(std::string& text, unsigned char b) {
+    text += "<#$";
+    text += kHexDigits[b >> 4];
+    text += kHexDigits[b & 0x0F];
+    text += '>';
+}
 
-std::string ControlCharsToText(const std::string& bytes) {
+// Printable bytes as they are, bytes of the table by their names, any other as "<#$hh>".
+std::string bytesToText(std::string_view bytes, std::span<const TControlChar> table) {
     std::string text;
     text.reserve(bytes.size());
     for (const char c : bytes) {
@@ -34,20 +49,65 @@ std::string ControlCharsToText(const std::string& bytes) {
             text += c;
             continue;
         }
-        if (b < 0x20) {
-            for (const TControlChar& e : kControlChars)
-                if (e.byte == b) {
-                    text += e.name;
-                    break;
-                }
-            continue;
-        }
-        text += "<#$";
-        text += kHexDigits[b >> 4];
-        text += kHexDigits[b & 0x0F];
-        text += '>';
+        const TControlChar* named = nullptr;
+        for (const TControlChar& e : table)
+            if (e.byte == b && !named) named = &e;
+        if (named)
+            text += named->name;
+        else
+            appendHexEscape(text, b);
     }
     return text;
+}
+
+bool isHexDigit(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+}  // namespace
+
+std::string EngineCharsToText(std::string_view bytes) {
+    return bytesToText(bytes, kEngineChars);
+}
+
+std::string TextToEngineChars(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '<') {
+            out += text[i++];
+            continue;
+        }
+        const auto rest = text.substr(i);
+        const TControlChar* named = nullptr;
+        for (const TControlChar& e : kEngineChars)
+            if (rest.starts_with(e.name)) named = &e;
+        if (named) {
+            out += static_cast<char>(named->byte);
+            i += std::string_view(named->name).size();
+            continue;
+        }
+        if (rest.starts_with("<#$")) {
+            std::size_t end = 3;
+            while (end < rest.size() && isHexDigit(rest[end]))
+                ++end;
+            if (end > 3 && end < rest.size() && rest[end] == '>') {
+                unsigned value = 0;  // the low byte of any number of digits
+                for (std::size_t d = 3; d < end; ++d)
+                    value = (value * 16 + static_cast<unsigned>(HexDigitValue(rest[d]))) & 0xFF;
+                out += static_cast<char>(value);
+                i += end + 1;
+                continue;
+            }
+        }
+        ++i;  // a malformed group loses its '<' and the scan goes on
+        if (!named && !rest.starts_with("<#$")) out += '<';
+    }
+    return out;
+}
+
+std::string ControlCharsToText(const std::string& bytes) {
+    return bytesToText(bytes, kControlChars);
 }
 
 std::string TextToControlChars(const std::string& text) {

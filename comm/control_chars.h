@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace tarq {
 
@@ -17,6 +18,11 @@ std::string ControlCharsToText(const std::string& bytes);
 // The reverse: names become their bytes, "<#$hh>" the byte hh; an escape whose digits are not
 // hexadecimal, or that has no closing '>', disappears.
 std::string TextToControlChars(const std::string& text);
+
+// The service engine's own, shorter table of 22 names: other bytes below 0x20 are written as
+// "<#$hh>" too, and reading back, a malformed escape loses only its first character.
+std::string EngineCharsToText(std::string_view bytes);
+std::string TextToEngineChars(std::string_view text);
 
 // 0..15 for a hexadecimal digit of either case; EConvertError "Invalid hex char (#code)".
 int HexDigitValue(char c);

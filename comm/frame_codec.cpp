@@ -143,9 +143,9 @@ std::optional<TaxiFrame> findTaxiFrame(std::string_view bytes) {
 }
 
 std::string frameCommand(Framing framing, std::string_view payload, bool withCheckCode,
-                         bool withFrame) {
+                         bool withFrame, bool taxiCr) {
     if (framing == Framing::RavelinTaxi)
-        return withFrame ? buildTaxiFrame(payload, true) : std::string(payload);
+        return withFrame ? buildTaxiFrame(payload, taxiCr) : std::string(payload);
     std::string bytes = withFrame
                             ? buildFrame(payload, withCheckCode)
                             : std::string(payload) + (withCheckCode ? checkCode(payload) : "");

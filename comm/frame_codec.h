@@ -87,9 +87,9 @@ enum class Framing { Posnet = 0, HuginSveda = 1, RavelinTaxi = 2 };
 // The bytes to send for `payload`: the command frame (with its check code when asked), that frame
 // inside an envelope, or the taxi frame with its own check (which replaces the check code).
 // Without `withFrame` the payload goes bare, with the command check code when asked, and is still
-// enveloped in the HUGIN SVEDA variant.
+// enveloped in the HUGIN SVEDA variant. `taxiCr` false leaves the CR out of a taxi frame.
 std::string frameCommand(Framing framing, std::string_view payload, bool withCheckCode,
-                         bool withFrame);
+                         bool withFrame, bool taxiCr = true);
 // The bytes a reply in that variant ends with.
 std::string_view replyEnd(Framing framing);
 

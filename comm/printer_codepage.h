@@ -6,6 +6,11 @@
 
 namespace tarq {
 
+enum class PolishCodePage { Windows1250, Mazovia, Cp852, Iso8859_2 };
+
+// Each Polish letter of `from` becomes the same letter of `to`.
+std::string convertPolishLetters(std::string_view bytes, PolishCodePage from, PolishCodePage to);
+
 std::string windows1250ToMazovia(std::string_view bytes);
 std::string mazoviaToWindows1250(std::string_view bytes);
 // For the customer display behind the printer.

@@ -403,7 +403,7 @@ void IniContent::writeString(const std::string& section, const std::string& key,
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), key + "=" + value);
         }
     } else {
-        if (!lines.empty() && !trimmed(lines.back(, kSpacesAndTabs)).empty()) lines.emplace_back();
+        if (!lines.empty() && !trimmed(lines.back(), kSpacesAndTabs).empty()) lines.emplace_back();
         lines.push_back("[" + section + "]");
         lines.push_back(key + "=" + value);
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "driverlib/protocol/reply_tokenizer.h"
+#include "comm/reply_tokenizer.h"
 #include "driverlib/protocol/text_functions.h"
 #include "driverlib/protocol/wire_format.h"
 

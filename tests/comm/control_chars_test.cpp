@@ -65,3 +65,31 @@ TEST(ControlChars, HexNumbers) {
 
 }  // namespace
 }  // namespace tarq
+
+namespace tarq {
+namespace {
+
+TEST(EngineChars, NamesItsTwentyTwoBytesAndEscapesTheRest) {
+    EXPECT_EQ(EngineCharsToText("\x1bP#t\x1b\\"), "<ESC>P#t<ESC>\\");
+    EXPECT_EQ(EngineCharsToText(std::string("\x00\x0b\x09\x7b\xA5", 5)),
+              "<#$00><#$0B><WCK><#$7B><#$A5>");
+}
+
+TEST(EngineChars, ReadsBackNamesAndEscapes) {
+    struct Case {
+        const char* text;
+        std::string bytes;
+    } cases[] = {
+        {"<ESC>P1#e<ESC>\\", "\x1bP1#e\x1b\\"},
+        {"<#$0b><#$A5>", "\x0b\xA5"},
+        {"<#$zz>x", "#$zz>x"},  // malformed: loses its '<' only
+        {"<#$41", "#$41"},
+        {"a<b>", "a<b>"},
+        {"<VT>", "<VT>"},  // not in this table
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextToEngineChars(c.text), c.bytes) << c.text;
+}
+
+}  // namespace
+}  // namespace tarq

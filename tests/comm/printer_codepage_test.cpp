@@ -17,6 +17,11 @@ TEST(PrinterCodePage, ConvertsTheEighteenPolishLetters) {
     EXPECT_EQ(windows1250ToMazovia(win), mazovia);
     EXPECT_EQ(mazoviaToWindows1250(mazovia), win);
     EXPECT_EQ(windows1250ToCp852(win), cp852);
+    const std::string iso =
+        "\xB1\xE6\xEA\xB3\xF1\xF3\xB6\xBC\xBF\xA1\xC6\xCA\xA3\xD1\xD3\xA6\xAC\xAF";
+    EXPECT_EQ(convertPolishLetters(win, PolishCodePage::Windows1250, PolishCodePage::Iso8859_2),
+              iso);
+    EXPECT_EQ(convertPolishLetters(mazovia, PolishCodePage::Mazovia, PolishCodePage::Cp852), cp852);
 }
 
 TEST(PrinterCodePage, LodzReachesThePrinterAsItsFourBytes) {

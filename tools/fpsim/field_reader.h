@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "driverlib/protocol/reply_tokenizer.h"
+#include "comm/reply_tokenizer.h"
 #include "platform/currency.h"
 
 namespace tarq::fpsim {

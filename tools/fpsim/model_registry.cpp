@@ -27,6 +27,8 @@ constexpr ModelRow kModels[] = {
     {"DRUVEX PL 1.0",  "",              druvexPlTables, 6,     Texts::Mazovia},
     {"DRUVEX VE 1.0",  "DRUVEX PL 1.0", druvexVeTables, 0,     Texts::SystemCodePage},
     {"XT9k RO 1.0",    "DRUVEX PL 1.0", xt9kRoTables,   0,     Texts::SystemCodePage},
+    {"SERVICE PL",     "DRUVEX PL 1.0", serviceTables,  0,     Texts::Mazovia},
+    {"SERVICE MK",     "DRUVEX PL 1.0", serviceTables,  0,     Texts::SystemCodePage},
 };
 // clang-format on
 

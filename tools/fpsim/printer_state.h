@@ -61,6 +61,7 @@ struct FiscalMemory {
     bool fiscalised = false;
     std::string uniqueNumber;
     std::vector<FiscalRecord> records;
+    std::size_t serviceReadCursor = 0;  // next record the service program's reading gets
 
     const DateTime* lastRecordDate() const {
         return records.empty() ? nullptr : &records.back().date;

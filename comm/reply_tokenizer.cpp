@@ -1,4 +1,4 @@
-#include "driverlib/protocol/reply_tokenizer.h"
+#include "comm/reply_tokenizer.h"
 
 namespace tarq {
 

@@ -1,0 +1,121 @@
+// fpservice: the technicians' service program. Without a display it runs one query of the
+// command catalogue or sends one command, for scripts; the windows come with the Qt part.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <map>
+#include <optional>
+
+#include "comm/frame_codec.h"
+#include "platform/codepage.h"
+#include "service/cli/console_view.h"
+#include "service/cli/queries.h"
+#include "service/engine/kr270.h"
+
+namespace {
+
+using namespace tarq;
+
+constexpr int kPrinterError = 1;
+constexpr int kLinkError = 2;
+
+const std::map<std::string, int> kProtocols = {
+    {"posnet", 0}, {"hugin-sveda", 1}, {"ravelin-taxi", 2}};
+const std::map<std::string, int> kCharsets = {
+    {"windows", 0}, {"latin2", 1}, {"iso", 2}, {"mazovia", 3}};
+
+int fail(const std::string& systemText, int code) {
+    std::cerr << "fpservice: " << systemToUtf8(systemText) << "\n";
+    return code;
+}
+
+// After a command the printer did not refuse through its error report: its CMD bit, and the
+// error number behind it when clear.
+std::optional<int> refusedWith(engine::TKR270& kr) {
+    if (kr.AutoErrorReply) return std::nullopt;
+    if (kr.SendControlByte(wire::ENQ) & 0x04) return std::nullopt;
+    return kr.ReadErrorNumber();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"fpservice: service program for fiscal printers"};
+    app.require_subcommand(0, 1);
+    std::string port, protocol, charset;
+    bool macedonian = false;
+    std::optional<int> errorMode;
+    app.add_option("--port", port,
+                   "Printer port: COMn, LPTn, TarqCommHub ... (as the port map resolves it)");
+    app.add_option("--protocol", protocol, "posnet, hugin-sveda or ravelin-taxi")
+        ->check(CLI::IsMember({"posnet", "hugin-sveda", "ravelin-taxi"}));
+    app.add_option("--charset", charset, "Polish letters as windows, latin2, iso or mazovia")
+        ->check(CLI::IsMember({"windows", "latin2", "iso", "mazovia"}));
+    app.add_flag("--macedonian", macedonian, "Macedonian printer (texts go unconverted)");
+    app.add_option("--error-mode", errorMode, "Error-handling type 0 to 5 for this run")
+        ->check(CLI::Range(0, 5));
+
+    auto* query = app.add_subcommand("query", "Run one query and print its lines");
+    std::string queryName;
+    std::vector<std::string> queryArgs;
+    query->add_option("NAME", queryName, "Query name")->required();
+    query->add_option("ARGS", queryArgs, "Its arguments");
+    std::string names = "Queries:";
+    for (const auto& row : cli::queryTable())
+        names += std::string("\n  ") + row.name + (*row.args ? std::string(" ") + row.args : "");
+    query->footer(names);
+
+    auto* send =
+        app.add_subcommand("send", "Convert a text, frame it with its check code and send it");
+    std::string text;
+    send->add_option("TEXT", text, "Command text, e.g. '#t'")->required();
+
+    CLI11_PARSE(app, argc, argv);
+    if (!*query && !*send) {
+        std::cout << app.help();
+        return 0;
+    }
+
+    // Settings of this run: the INI file's, overridden by the options and never written back.
+    auto settings = engine::loadSettings(engine::defaultIniPath());
+    if (!port.empty()) settings.port = port;
+    if (!protocol.empty()) settings.protocolVersion = kProtocols.at(protocol);
+    if (!charset.empty()) settings.characterSet = kCharsets.at(charset);
+    if (macedonian) settings.printerVersion = 1;
+    settings.pc2Port = engine::kNoPort;
+
+    cli::ConsoleView view;
+    try {
+        engine::TKR270 kr(view, settings);
+        if (kr.PortName() != settings.port) return fail(view.lastError(), kLinkError);
+        if (errorMode) kr.SetErrorMode(*errorMode);
+        if (*query) {
+            const auto* row = cli::findQuery(queryName);
+            if (!row) return fail("unknown query " + queryName, kLinkError);
+            std::vector<std::string> args;
+            for (const auto& a : queryArgs)
+                args.push_back(utf8ToSystem(a));
+            const auto lines = row->run(kr, args);
+            if (!view.lastError().empty()) return fail(view.lastError(), kPrinterError);
+            for (const auto& line : lines)
+                std::cout << systemToUtf8(line) << "\n";
+            return 0;
+        }
+        const bool sent = kr.SendCommand(kr.ConvertForPrinter(utf8ToSystem(text)),
+                                         engine::sfCheckCode | engine::sfFrame);
+        if (!sent) {
+            if (kr.AutoErrorReply && kr.LastErrorCode != 0)
+                return fail(kr.ErrorText(kr.LastErrorCode), kPrinterError);
+            return fail(view.lastError(), kPrinterError);
+        }
+        if (const auto refused = refusedWith(kr))
+            return fail(kr.ErrorText(*refused), kPrinterError);
+        return 0;
+    } catch (const engine::EKR270CommError& e) {
+        return fail(e.what(), kLinkError);
+    } catch (const engine::EKR270Error& e) {
+        return fail(e.what(), kPrinterError);
+    } catch (const std::exception& e) {
+        return fail(utf8ToSystem(e.what()), kLinkError);
+    }
+}

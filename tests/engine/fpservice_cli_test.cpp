@@ -1,0 +1,88 @@
+// fpservice without a display, run as a program against the virtual printer.
+#include <stdio.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+
+#include "service/engine/engine_settings.h"
+#include "tests/engine/engine_fixture.h"
+
+namespace tarq::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    int exitCode;
+    std::string output;
+};
+
+Run fpservice(const std::string& args) {
+    const std::string command = std::string(FPSERVICE_PATH) + " " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char buf[512];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;)
+        out.append(buf, n);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+class FpserviceCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        config_ = fs::temp_directory_path() / ("tarq-fpservice-" + std::to_string(::getpid()));
+        fs::create_directories(config_);
+        ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+    }
+    void TearDown() override {
+        fs::remove_all(config_);
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+    fs::path config_;
+};
+
+TEST_F(FpserviceCli, QueryPrintsTheLinesAndARefusalExitsWithTheErrorText) {
+    testing::EngineOnPrinter p(2);
+    p.kr->ClosePort();  // the program opens COM7 itself
+    const std::string options = "--port COM7 --protocol ravelin-taxi ";
+    const auto clock = fpservice(options + "query clock");
+    EXPECT_EQ(clock.exitCode, 0) << clock.output;
+    EXPECT_EQ(clock.output, "2024-03-07 12:30\n");
+    const auto cash = fpservice(options + "query cash-info 23");
+    EXPECT_EQ(cash.exitCode, 0) << cash.output;
+    EXPECT_NE(cash.output.find("Numer unikatowy = ABC12345678\n"), std::string::npos);
+    const auto refused = fpservice(options + "send '1$lX\r1\rA/1/1/'");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.output.find("Paragon nie został rozpoczęty (Kod błędu: 21)"),
+              std::string::npos)
+        << refused.output;
+    EXPECT_EQ(fpservice(options + "send '#t'").exitCode, 0);
+    // The run's options never reach the INI file.
+    EXPECT_FALSE(fs::exists(config_ / "tarq" / "KR270Dg.Ini") &&
+                 loadSettings((config_ / "tarq" / "KR270Dg.Ini").string()).protocolVersion == 2);
+}
+
+TEST_F(FpserviceCli, HelpListsTheOptions) {
+    const auto help = fpservice("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option :
+         {"--port", "--protocol", "--charset", "--macedonian", "query", "send"})
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+}
+
+TEST_F(FpserviceCli, SettingsRoundTripThroughTheIniFile) {
+    const std::string ini = (config_ / "KR270Dg.Ini").string();
+    EXPECT_EQ(loadSettings(ini).port, "COM1");
+    EXPECT_EQ(loadSettings(ini).characterSet, 3);
+    saveSettings(ini, {1, 2, 1, "TarqCommHub AUX 1", "brak"});
+    const auto s = loadSettings(ini);
+    EXPECT_EQ(s.printerVersion, 1);
+    EXPECT_EQ(s.protocolVersion, 2);
+    EXPECT_EQ(s.characterSet, 1);
+    EXPECT_EQ(s.port, "TarqCommHub AUX 1");
+    EXPECT_EQ(s.pc2Port, "brak");
+}
+
+}  // namespace
+}  // namespace tarq::engine
