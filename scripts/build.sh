@@ -8,5 +8,11 @@ case "$kind" in
   asan) dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug -DTARQ_SANITIZE=ON) ;;
   *) echo "usage: $0 [plain|asan]" >&2; exit 2 ;;
 esac
+# A compiler cache, where the machine has one, makes a rebuild in a fresh clone cheap: paths are
+# taken relative to the clone so that clones in other folders share the cached objects.
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+  flags+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 [ -f "$dir/build.ninja" ] || cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$dir" -- -j"$(nproc)"

@@ -1,16 +1,10 @@
 #include "driverlib/protocol/driver_registry.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/text.h"
 
 namespace tarq {
-
-namespace {
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::toupper(x) == std::toupper(y); });
-}
-}  // namespace
 
 void TDriverRegistry::Register(std::string name, std::string className, DriverFactory create) {
     if (Find(name)) return;
@@ -19,7 +13,7 @@ void TDriverRegistry::Register(std::string name, std::string className, DriverFa
 
 const DriverEntry* TDriverRegistry::Find(std::string_view name) const {
     const auto it = std::ranges::find_if(
-        entries_, [&](const DriverEntry& e) { return SameIgnoringCase(e.name, name); });
+        entries_, [&](const DriverEntry& e) { return sameName(e.name, name); });
     return it == entries_.end() ? nullptr : &*it;
 }
 
