@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/automation/error_info.h"
 #include "platform/automation/ref_counted.h"
 #include "platform/automation/variant.h"
 #include "platform/codepage.h"
@@ -80,17 +79,6 @@ inline std::string FromDriver(const std::string& text) {
 template <class T>
 T FromDriver(T value) {
     return value;
-}
-
-// An argument of an object interface this library does not have yet: nothing the client holds
-// can be one, so only an empty argument passes (as a null pointer).
-template <class Interface>
-Interface* NoObject(const Ref<Dispatchable>& object, const char* interfaceName) {
-    if (object)
-        throw AutomationError(
-            DISP_E_TYPEMISMATCH,
-            std::string("Type mismatch: the object is not a ") + interfaceName + ".");
-    return nullptr;
 }
 
 }  // namespace tarq::boundary

@@ -7,8 +7,6 @@
 #include "driverlib/control/debug_output.h"
 #include "driverlib/control/dialogs_loader.h"
 #include "driverlib/drivers/printer_drivers.h"
-#include "driverlib/objects/invoice_parameters.h"
-#include "driverlib/objects/sd_id_file.h"
 #include "platform/automation/running_object_table.h"
 #include "platform/prompt.h"
 
@@ -446,16 +444,16 @@ Ref<ITarqFPOptions> TTarqFiscalPrinter::CreateOptions() {
 Ref<ITarqFPPLU> TTarqFiscalPrinter::CreatePLU() {
     return makeRef<ITarqFPPLU>();
 }
-Ref<Dispatchable> TTarqFiscalPrinter::CreateSDIDFile() {
+Ref<ITarqFPSDIDFile> TTarqFiscalPrinter::CreateSDIDFile() {
     return makeRef<ITarqFPSDIDFile>();
 }
-Ref<Dispatchable> TTarqFiscalPrinter::CreateInvoiceOpenParameters() {
+Ref<ITarqFPInvoiceOpenParameters> TTarqFiscalPrinter::CreateInvoiceOpenParameters() {
     return makeRef<ITarqFPInvoiceOpenParameters>();
 }
-Ref<Dispatchable> TTarqFiscalPrinter::CreateInvoiceItem() {
+Ref<ITarqFPInvoiceItem> TTarqFiscalPrinter::CreateInvoiceItem() {
     return makeRef<ITarqFPInvoiceItem>();
 }
-Ref<Dispatchable> TTarqFiscalPrinter::CreateInvoiceCloseParameters() {
+Ref<ITarqFPInvoiceCloseParameters> TTarqFiscalPrinter::CreateInvoiceCloseParameters() {
     return makeRef<ITarqFPInvoiceCloseParameters>();
 }
 

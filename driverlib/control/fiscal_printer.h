@@ -20,13 +20,25 @@
 #include "driverlib/objects/cash_report.h"
 #include "driverlib/objects/cashier_report.h"
 #include "driverlib/objects/deposit.h"
+#include "driverlib/objects/eft_authorization.h"
+#include "driverlib/objects/eft_receipt.h"
+#include "driverlib/objects/eft_reconciliation_report.h"
+#include "driverlib/objects/eft_reports.h"
 #include "driverlib/objects/fiscal_memory_record.h"
+#include "driverlib/objects/invoice_parameters.h"
+#include "driverlib/objects/loyalty_receipt.h"
+#include "driverlib/objects/loyalty_reports.h"
+#include "driverlib/objects/medicine.h"
 #include "driverlib/objects/option.h"
+#include "driverlib/objects/pharmacy_printout.h"
 #include "driverlib/objects/plu.h"
 #include "driverlib/objects/printer_info.h"
+#include "driverlib/objects/prp_receipt.h"
+#include "driverlib/objects/prp_report.h"
 #include "driverlib/objects/receipt.h"
 #include "driverlib/objects/receipt_item.h"
 #include "driverlib/objects/receipt_summary.h"
+#include "driverlib/objects/sd_id_file.h"
 #include "driverlib/objects/variant_list.h"
 #include "driverlib/protocol/driver_registry.h"
 #include "platform/automation/activex_control.h"
@@ -175,11 +187,10 @@ public:
     Ref<ITarqFPVariantList> CreateVariantList();
     Ref<ITarqFPOptions> CreateOptions();
     Ref<ITarqFPPLU> CreatePLU();
-    // Objects of later parts of the library: E_NOTIMPL until they exist.
-    Ref<Dispatchable> CreateSDIDFile();
-    Ref<Dispatchable> CreateInvoiceOpenParameters();
-    Ref<Dispatchable> CreateInvoiceItem();
-    Ref<Dispatchable> CreateInvoiceCloseParameters();
+    Ref<ITarqFPSDIDFile> CreateSDIDFile();
+    Ref<ITarqFPInvoiceOpenParameters> CreateInvoiceOpenParameters();
+    Ref<ITarqFPInvoiceItem> CreateInvoiceItem();
+    Ref<ITarqFPInvoiceCloseParameters> CreateInvoiceCloseParameters();
 
     // --- Members that hand their arguments to the driver operation of the same name ---
     void ResetPort() { Drive(kQuiet, &DM::ResetPort); }
@@ -448,184 +459,136 @@ public:
     bool SDReadFile(const std::string& FileName, const Ref<ITarqFPVariantList>& FileData) {
         return Drive(kNeedsDriver, &DM::SDReadFile, FileName, FileData);
     }
-    bool SDReadIDFile(const Ref<Dispatchable>& SDIDFile) {
-        return Drive(kNeedsDriver, &DM::SDReadIDFile,
-                     NoObject<ITarqFPSDIDFile>(SDIDFile, "ITarqFPSDIDFile"));
+    bool SDReadIDFile(const Ref<ITarqFPSDIDFile>& SDIDFile) {
+        return Drive(kNeedsDriver, &DM::SDReadIDFile, SDIDFile);
     }
-    bool EFTAuthorize(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::EFTAuthorize,
-                     NoObject<ITarqFPEFTAuthorization>(Data, "ITarqFPEFTAuthorization"));
+    bool EFTAuthorize(const Ref<ITarqFPEFTAuthorization>& Data) {
+        return Drive(kNeedsDriver, &DM::EFTAuthorize, Data);
     }
     bool EFTControlPanel(std::string& ErrorCode, std::string& Message) {
         return Drive(kNeedsDriver, &DM::EFTControlPanel, InOut(ErrorCode), InOut(Message));
     }
-    bool EFTFinalize(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::EFTFinalize,
-                     NoObject<ITarqFPEFTFinalization>(Data, "ITarqFPEFTFinalization"));
+    bool EFTFinalize(const Ref<ITarqFPEFTFinalization>& Data) {
+        return Drive(kNeedsDriver, &DM::EFTFinalize, Data);
     }
-    bool EFTPrintReceipt(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::EFTPrintReceipt,
-                     NoObject<ITarqFPEFTReceipt>(Data, "ITarqFPEFTReceipt"));
+    bool EFTPrintReceipt(const Ref<ITarqFPEFTReceipt>& Data) {
+        return Drive(kNeedsDriver, &DM::EFTPrintReceipt, Data);
     }
     bool EFTPrintReceiptDuplicate() { return Drive(kNeedsDriver, &DM::EFTPrintReceiptDuplicate); }
-    bool ReadEFTAuthorizationStatus(const Ref<Dispatchable>& Status) {
-        return Drive(
-            kNeedsDriver, &DM::ReadEFTAuthorizationStatus,
-            NoObject<ITarqFPEFTAuthorizationStatus>(Status, "ITarqFPEFTAuthorizationStatus"));
+    bool ReadEFTAuthorizationStatus(const Ref<ITarqFPEFTAuthorizationStatus>& Status) {
+        return Drive(kNeedsDriver, &DM::ReadEFTAuthorizationStatus, Status);
     }
-    bool EFTOpenDetailedReport(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::EFTOpenDetailedReport,
-                     NoObject<ITarqFPEFTDetailedReportBeg>(Data, "ITarqFPEFTDetailedReportBeg"));
+    bool EFTOpenDetailedReport(const Ref<ITarqFPEFTDetailedReportBeg>& Data) {
+        return Drive(kNeedsDriver, &DM::EFTOpenDetailedReport, Data);
     }
-    bool EFTPrintDetailedReportItem(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::EFTPrintDetailedReportItem,
-                     NoObject<ITarqFPEFTDetailedReportItem>(Data, "ITarqFPEFTDetailedReportItem"));
+    bool EFTPrintDetailedReportItem(const Ref<ITarqFPEFTDetailedReportItem>& Data) {
+        return Drive(kNeedsDriver, &DM::EFTPrintDetailedReportItem, Data);
     }
-    bool EFTCloseDetailedReport(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::EFTCloseDetailedReport,
-                     NoObject<ITarqFPEFTDetailedReportEnd>(Data, "ITarqFPEFTDetailedReportEnd"));
+    bool EFTCloseDetailedReport(const Ref<ITarqFPEFTDetailedReportEnd>& Data) {
+        return Drive(kNeedsDriver, &DM::EFTCloseDetailedReport, Data);
     }
-    bool EFTOpenSummaryReport(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::EFTOpenSummaryReport,
-                     NoObject<ITarqFPEFTSummaryReportBeg>(Data, "ITarqFPEFTSummaryReportBeg"));
+    bool EFTOpenSummaryReport(const Ref<ITarqFPEFTSummaryReportBeg>& Data) {
+        return Drive(kNeedsDriver, &DM::EFTOpenSummaryReport, Data);
     }
-    bool EFTPrintSummaryReportItem(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::EFTPrintSummaryReportItem,
-                     NoObject<ITarqFPEFTSummaryReportItem>(Data, "ITarqFPEFTSummaryReportItem"));
+    bool EFTPrintSummaryReportItem(const Ref<ITarqFPEFTSummaryReportItem>& Data) {
+        return Drive(kNeedsDriver, &DM::EFTPrintSummaryReportItem, Data);
     }
-    bool EFTCloseSummaryReport(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::EFTCloseSummaryReport,
-                     NoObject<ITarqFPEFTSummaryReportEnd>(Data, "ITarqFPEFTSummaryReportEnd"));
+    bool EFTCloseSummaryReport(const Ref<ITarqFPEFTSummaryReportEnd>& Data) {
+        return Drive(kNeedsDriver, &DM::EFTCloseSummaryReport, Data);
     }
-    bool EFTOpenPeKaOReport(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::EFTOpenPeKaOReport,
-                     NoObject<ITarqFPEFTPeKaOReportBeg>(Data, "ITarqFPEFTPeKaOReportBeg"));
+    bool EFTOpenPeKaOReport(const Ref<ITarqFPEFTPeKaOReportBeg>& Data) {
+        return Drive(kNeedsDriver, &DM::EFTOpenPeKaOReport, Data);
     }
-    bool EFTPrintPeKaOReportItem(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::EFTPrintPeKaOReportItem,
-                     NoObject<ITarqFPEFTPeKaOReportItem>(Data, "ITarqFPEFTPeKaOReportItem"));
+    bool EFTPrintPeKaOReportItem(const Ref<ITarqFPEFTPeKaOReportItem>& Data) {
+        return Drive(kNeedsDriver, &DM::EFTPrintPeKaOReportItem, Data);
     }
-    bool EFTClosePeKaOReport(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::EFTClosePeKaOReport,
-                     NoObject<ITarqFPEFTPeKaOReportEnd>(Data, "ITarqFPEFTPeKaOReportEnd"));
+    bool EFTClosePeKaOReport(const Ref<ITarqFPEFTPeKaOReportEnd>& Data) {
+        return Drive(kNeedsDriver, &DM::EFTClosePeKaOReport, Data);
     }
-    bool EFTOpenReconciliationReport(const Ref<Dispatchable>& Data) {
-        return Drive(
-            kNeedsDriver, &DM::EFTOpenReconciliationReport,
-            NoObject<ITarqFPEFTReconciliationReportBeg>(Data, "ITarqFPEFTReconciliationReportBeg"));
+    bool EFTOpenReconciliationReport(const Ref<ITarqFPEFTReconciliationReportBeg>& Data) {
+        return Drive(kNeedsDriver, &DM::EFTOpenReconciliationReport, Data);
     }
-    bool EFTPrintReconciliationReportItem(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::EFTPrintReconciliationReportItem,
-                     NoObject<ITarqFPEFTReconciliationReportItem>(
-                         Data, "ITarqFPEFTReconciliationReportItem"));
+    bool EFTPrintReconciliationReportItem(const Ref<ITarqFPEFTReconciliationReportItem>& Data) {
+        return Drive(kNeedsDriver, &DM::EFTPrintReconciliationReportItem, Data);
     }
-    bool EFTCloseReconciliationReport(const Ref<Dispatchable>& Data) {
-        return Drive(
-            kNeedsDriver, &DM::EFTCloseReconciliationReport,
-            NoObject<ITarqFPEFTReconciliationReportEnd>(Data, "ITarqFPEFTReconciliationReportEnd"));
+    bool EFTCloseReconciliationReport(const Ref<ITarqFPEFTReconciliationReportEnd>& Data) {
+        return Drive(kNeedsDriver, &DM::EFTCloseReconciliationReport, Data);
     }
     bool EFTPrintReconciliationReportDuplicate() {
         return Drive(kNeedsDriver, &DM::EFTPrintReconciliationReportDuplicate);
     }
-    bool LOYOpenReceipt(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::LOYOpenReceipt,
-                     NoObject<ITarqFPLOYReceipt>(Data, "ITarqFPLOYReceipt"));
+    bool LOYOpenReceipt(const Ref<ITarqFPLOYReceipt>& Data) {
+        return Drive(kNeedsDriver, &DM::LOYOpenReceipt, Data);
     }
-    bool LOYPrintReceiptLines(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::LOYPrintReceiptLines,
-                     NoObject<ITarqFPLOYReceipt>(Data, "ITarqFPLOYReceipt"));
+    bool LOYPrintReceiptLines(const Ref<ITarqFPLOYReceipt>& Data) {
+        return Drive(kNeedsDriver, &DM::LOYPrintReceiptLines, Data);
     }
-    bool LOYPrintReceiptErrors(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::LOYPrintReceiptErrors,
-                     NoObject<ITarqFPLOYReceipt>(Data, "ITarqFPLOYReceipt"));
+    bool LOYPrintReceiptErrors(const Ref<ITarqFPLOYReceipt>& Data) {
+        return Drive(kNeedsDriver, &DM::LOYPrintReceiptErrors, Data);
     }
-    bool LOYCloseReceipt(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::LOYCloseReceipt,
-                     NoObject<ITarqFPLOYReceipt>(Data, "ITarqFPLOYReceipt"));
+    bool LOYCloseReceipt(const Ref<ITarqFPLOYReceipt>& Data) {
+        return Drive(kNeedsDriver, &DM::LOYCloseReceipt, Data);
     }
-    bool LOYPrintReceipt(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::LOYPrintReceipt,
-                     NoObject<ITarqFPLOYReceipt>(Data, "ITarqFPLOYReceipt"));
+    bool LOYPrintReceipt(const Ref<ITarqFPLOYReceipt>& Data) {
+        return Drive(kNeedsDriver, &DM::LOYPrintReceipt, Data);
     }
     bool LOYPrintReceiptDuplicate() { return Drive(kNeedsDriver, &DM::LOYPrintReceiptDuplicate); }
-    bool LOYOpenDetailedReport(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::LOYOpenDetailedReport,
-                     NoObject<ITarqFPLOYDetailedReportBeg>(Data, "TarqFPLOYDetailedReportBeg"));
+    bool LOYOpenDetailedReport(const Ref<ITarqFPLOYDetailedReportBeg>& Data) {
+        return Drive(kNeedsDriver, &DM::LOYOpenDetailedReport, Data);
     }
-    bool LOYPrintDetailedReportItem(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::LOYPrintDetailedReportItem,
-                     NoObject<ITarqFPLOYDetailedReportItem>(Data, "TarqFPLOYDetailedReportItem"));
+    bool LOYPrintDetailedReportItem(const Ref<ITarqFPLOYDetailedReportItem>& Data) {
+        return Drive(kNeedsDriver, &DM::LOYPrintDetailedReportItem, Data);
     }
-    bool LOYCloseDetailedReport(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::LOYCloseDetailedReport,
-                     NoObject<ITarqFPLOYDetailedReportEnd>(Data, "TarqFPLOYDetailedReportEnd"));
+    bool LOYCloseDetailedReport(const Ref<ITarqFPLOYDetailedReportEnd>& Data) {
+        return Drive(kNeedsDriver, &DM::LOYCloseDetailedReport, Data);
     }
-    bool LOYOpenSummaryReport(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::LOYOpenSummaryReport,
-                     NoObject<ITarqFPLOYSummaryReportBeg>(Data, "TarqFPLOYSummaryReportBeg"));
+    bool LOYOpenSummaryReport(const Ref<ITarqFPLOYSummaryReportBeg>& Data) {
+        return Drive(kNeedsDriver, &DM::LOYOpenSummaryReport, Data);
     }
-    bool LOYPrintSummaryReportItem(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::LOYPrintSummaryReportItem,
-                     NoObject<ITarqFPLOYSummaryReportItem>(Data, "TarqFPLOYSummaryReportItem"));
+    bool LOYPrintSummaryReportItem(const Ref<ITarqFPLOYSummaryReportItem>& Data) {
+        return Drive(kNeedsDriver, &DM::LOYPrintSummaryReportItem, Data);
     }
-    bool LOYCloseSummaryReport(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::LOYCloseSummaryReport,
-                     NoObject<ITarqFPLOYSummaryReportEnd>(Data, "TarqFPLOYSummaryReportEnd"));
+    bool LOYCloseSummaryReport(const Ref<ITarqFPLOYSummaryReportEnd>& Data) {
+        return Drive(kNeedsDriver, &DM::LOYCloseSummaryReport, Data);
     }
-    bool LOYPrintInitializationReport(const Ref<Dispatchable>& Data) {
-        return Drive(
-            kNeedsDriver, &DM::LOYPrintInitializationReport,
-            NoObject<ITarqFPLOYInitializationReport>(Data, "ITarqFPLOYInitializationReport"));
+    bool LOYPrintInitializationReport(const Ref<ITarqFPLOYInitializationReport>& Data) {
+        return Drive(kNeedsDriver, &DM::LOYPrintInitializationReport, Data);
     }
-    bool LOYOpenParametersReport(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::LOYOpenParametersReport,
-                     NoObject<ITarqFPLOYParametersReportBeg>(Data, "TarqFPLOYParametersReportBeg"));
+    bool LOYOpenParametersReport(const Ref<ITarqFPLOYParametersReportBeg>& Data) {
+        return Drive(kNeedsDriver, &DM::LOYOpenParametersReport, Data);
     }
-    bool LOYPrintParametersReportItem(const Ref<Dispatchable>& Data) {
-        return Drive(
-            kNeedsDriver, &DM::LOYPrintParametersReportItem,
-            NoObject<ITarqFPLOYParametersReportItem>(Data, "TarqFPLOYParametersReportItem"));
+    bool LOYPrintParametersReportItem(const Ref<ITarqFPLOYParametersReportItem>& Data) {
+        return Drive(kNeedsDriver, &DM::LOYPrintParametersReportItem, Data);
     }
-    bool LOYCloseParametersReport(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::LOYCloseParametersReport,
-                     NoObject<ITarqFPLOYParametersReportEnd>(Data, "TarqFPLOYParametersReportEnd"));
+    bool LOYCloseParametersReport(const Ref<ITarqFPLOYParametersReportEnd>& Data) {
+        return Drive(kNeedsDriver, &DM::LOYCloseParametersReport, Data);
     }
     bool LOYOpenOptionsReport() { return Drive(kNeedsDriver, &DM::LOYOpenOptionsReport); }
-    bool LOYPrintOptionsReportItem(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::LOYPrintOptionsReportItem,
-                     NoObject<ITarqFPLOYOptionsReportItem>(Data, "ITarqFPLOYOptionsReportItem"));
+    bool LOYPrintOptionsReportItem(const Ref<ITarqFPLOYOptionsReportItem>& Data) {
+        return Drive(kNeedsDriver, &DM::LOYPrintOptionsReportItem, Data);
     }
     bool LOYCloseOptionsReport() { return Drive(kNeedsDriver, &DM::LOYCloseOptionsReport); }
-    bool LOYPrintCustomerRegistration(const Ref<Dispatchable>& Data) {
-        return Drive(
-            kNeedsDriver, &DM::LOYPrintCustomerRegistration,
-            NoObject<ITarqFPLOYCustomerRegistration>(Data, "ITarqFPLOYCustomerRegistration"));
+    bool LOYPrintCustomerRegistration(const Ref<ITarqFPLOYCustomerRegistration>& Data) {
+        return Drive(kNeedsDriver, &DM::LOYPrintCustomerRegistration, Data);
     }
-    bool LOYPrintCustomerPassword(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::LOYPrintCustomerPassword,
-                     NoObject<ITarqFPLOYCustomerPassword>(Data, "ITarqFPLOYCustomerPassword"));
+    bool LOYPrintCustomerPassword(const Ref<ITarqFPLOYCustomerPassword>& Data) {
+        return Drive(kNeedsDriver, &DM::LOYPrintCustomerPassword, Data);
     }
-    bool MedicineValuation(std::int32_t Action, const Ref<Dispatchable>& Drug,
-                           const Ref<Dispatchable>& Valuation, const Ref<Dispatchable>& Staff,
+    bool MedicineValuation(std::int32_t Action, const Ref<ITarqFPMedicine>& Drug,
+                           const Ref<ITarqFPValuation>& Valuation, const Ref<ITarqFPStaff>& Staff,
                            std::int32_t PrintFlags, bool Cut) {
-        return Drive(kNeedsDriver, &DM::MedicineValuation, Action,
-                     NoObject<ITarqFPMedicine>(Drug, "ITarqFPMedicine"),
-                     NoObject<ITarqFPValuation>(Valuation, "ITarqFPValuation"),
-                     NoObject<ITarqFPStaff>(Staff, "ITarqFPStaff"), PrintFlags, Cut);
+        return Drive(kNeedsDriver, &DM::MedicineValuation, Action, Drug, Valuation, Staff,
+                     PrintFlags, Cut);
     }
-    bool MedicineOrder(const Ref<Dispatchable>& Order, const Ref<Dispatchable>& Staff,
+    bool MedicineOrder(const Ref<ITarqFPOrder>& Order, const Ref<ITarqFPStaff>& Staff,
                        std::int32_t PrintFlags, std::int32_t CopyCount) {
-        return Drive(kNeedsDriver, &DM::MedicineOrder,
-                     NoObject<ITarqFPOrder>(Order, "ITarqFPOrder"),
-                     NoObject<ITarqFPStaff>(Staff, "ITarqFPStaff"), PrintFlags, CopyCount);
+        return Drive(kNeedsDriver, &DM::MedicineOrder, Order, Staff, PrintFlags, CopyCount);
     }
-    bool PrescriptionValuation(std::int32_t Action, const Ref<Dispatchable>& Prescription,
-                               const Ref<Dispatchable>& Valuation, const Ref<Dispatchable>& Staff,
-                               std::int32_t PrintFlags) {
-        return Drive(kNeedsDriver, &DM::PrescriptionValuation, Action,
-                     NoObject<ITarqFPPrescription>(Prescription, "ITarqFPPrescription"),
-                     NoObject<ITarqFPValuation>(Valuation, "ITarqFPValuation"),
-                     NoObject<ITarqFPStaff>(Staff, "ITarqFPStaff"), PrintFlags);
+    bool PrescriptionValuation(std::int32_t Action, const Ref<ITarqFPPrescription>& Prescription,
+                               const Ref<ITarqFPValuation>& Valuation,
+                               const Ref<ITarqFPStaff>& Staff, std::int32_t PrintFlags) {
+        return Drive(kNeedsDriver, &DM::PrescriptionValuation, Action, Prescription, Valuation,
+                     Staff, PrintFlags);
     }
     bool PharmacyOpenReceipt() { return Drive(kNeedsDriver, &DM::PharmacyOpenReceipt); }
     bool PharmacyReceiptItem(const std::string& Name, const std::string& TaxRate, Currency Price,
@@ -640,52 +603,39 @@ public:
     bool PharmacyCashReport(const Ref<ITarqFPCashReport>& CashReport) {
         return Drive(kNeedsDriver, &DM::PharmacyCashReport, CashReport);
     }
-    bool PRPOpenReceipt(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::PRPOpenReceipt,
-                     NoObject<ITarqFPPRPReceipt>(Data, "ITarqFPPRPReceipt"));
+    bool PRPOpenReceipt(const Ref<ITarqFPPRPReceipt>& Data) {
+        return Drive(kNeedsDriver, &DM::PRPOpenReceipt, Data);
     }
-    bool PRPPrintReceiptLines(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::PRPPrintReceiptLines,
-                     NoObject<ITarqFPPRPReceipt>(Data, "ITarqFPPRPReceipt"));
+    bool PRPPrintReceiptLines(const Ref<ITarqFPPRPReceipt>& Data) {
+        return Drive(kNeedsDriver, &DM::PRPPrintReceiptLines, Data);
     }
-    bool PRPPrintReceiptErrors(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::PRPPrintReceiptErrors,
-                     NoObject<ITarqFPPRPReceipt>(Data, "ITarqFPPRPReceipt"));
+    bool PRPPrintReceiptErrors(const Ref<ITarqFPPRPReceipt>& Data) {
+        return Drive(kNeedsDriver, &DM::PRPPrintReceiptErrors, Data);
     }
-    bool PRPCloseReceipt(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::PRPCloseReceipt,
-                     NoObject<ITarqFPPRPReceipt>(Data, "ITarqFPPRPReceipt"));
+    bool PRPCloseReceipt(const Ref<ITarqFPPRPReceipt>& Data) {
+        return Drive(kNeedsDriver, &DM::PRPCloseReceipt, Data);
     }
-    bool PRPPrintReceipt(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::PRPPrintReceipt,
-                     NoObject<ITarqFPPRPReceipt>(Data, "ITarqFPPRPReceipt"));
+    bool PRPPrintReceipt(const Ref<ITarqFPPRPReceipt>& Data) {
+        return Drive(kNeedsDriver, &DM::PRPPrintReceipt, Data);
     }
     bool PRPPrintReceiptDuplicate() { return Drive(kNeedsDriver, &DM::PRPPrintReceiptDuplicate); }
-    bool PRPOpenReport(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::PRPOpenReport,
-                     NoObject<ITarqFPPRPReportBeg>(Data, "TarqFPPRPReportBeg"));
+    bool PRPOpenReport(const Ref<ITarqFPPRPReportBeg>& Data) {
+        return Drive(kNeedsDriver, &DM::PRPOpenReport, Data);
     }
-    bool PRPPrintReportItem(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::PRPPrintReportItem,
-                     NoObject<ITarqFPPRPReportItem>(Data, "ITarqFPPRPReportItem"));
+    bool PRPPrintReportItem(const Ref<ITarqFPPRPReportItem>& Data) {
+        return Drive(kNeedsDriver, &DM::PRPPrintReportItem, Data);
     }
-    bool PRPCloseReport(const Ref<Dispatchable>& Data) {
-        return Drive(kNeedsDriver, &DM::PRPCloseReport,
-                     NoObject<ITarqFPPRPReportEnd>(Data, "TarqFPPRPReportEnd"));
+    bool PRPCloseReport(const Ref<ITarqFPPRPReportEnd>& Data) {
+        return Drive(kNeedsDriver, &DM::PRPCloseReport, Data);
     }
-    bool InvoiceOpen(const Ref<Dispatchable>& Parameters) {
-        return Drive(
-            kNeedsDriver, &DM::InvoiceOpen,
-            NoObject<ITarqFPInvoiceOpenParameters>(Parameters, "ITarqFPInvoiceOpenParameters"));
+    bool InvoiceOpen(const Ref<ITarqFPInvoiceOpenParameters>& Parameters) {
+        return Drive(kNeedsDriver, &DM::InvoiceOpen, Parameters);
     }
-    bool InvoicePrintItem(const Ref<Dispatchable>& Item) {
-        return Drive(kNeedsDriver, &DM::InvoicePrintItem,
-                     NoObject<ITarqFPInvoiceItem>(Item, "ITarqFPInvoiceItem"));
+    bool InvoicePrintItem(const Ref<ITarqFPInvoiceItem>& Item) {
+        return Drive(kNeedsDriver, &DM::InvoicePrintItem, Item);
     }
-    bool InvoiceClose(const Ref<Dispatchable>& Parameters) {
-        return Drive(
-            kNeedsDriver, &DM::InvoiceClose,
-            NoObject<ITarqFPInvoiceCloseParameters>(Parameters, "ITarqFPInvoiceCloseParameters"));
+    bool InvoiceClose(const Ref<ITarqFPInvoiceCloseParameters>& Parameters) {
+        return Drive(kNeedsDriver, &DM::InvoiceClose, Parameters);
     }
     bool InvoiceCancel() { return Drive(kNeedsDriver, &DM::InvoiceCancel); }
     bool PLUInsert(const Ref<ITarqFPPLU>& PLU) { return Drive(kNeedsDriver, &DM::PLUInsert, PLU); }
@@ -774,10 +724,6 @@ private:
     }
     static boundary::TextInOut InOut(std::string& text) { return boundary::TextInOut(text); }
     static boundary::DateInOut InOut(Date& date) { return boundary::DateInOut(date); }
-    template <class Interface>
-    static Interface* NoObject(const Ref<Dispatchable>& object, const char* interfaceName) {
-        return boundary::NoObject<Interface>(object, interfaceName);
-    }
 
     std::int32_t SectionCount(TextSection section) const;
     std::string Section(TextSection section, std::int32_t i) const;

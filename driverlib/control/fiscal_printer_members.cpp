@@ -38,14 +38,6 @@ std::vector<MemberInfo> viaDriver(std::vector<MemberInfo> rows) {
     return viaDriver(name, std::move(rows));
 }
 
-// A factory of an object this library does not have yet: bound to a plain object result, it is
-// declared with the interface the type library gives it.
-std::vector<MemberInfo> returning(std::string_view interfaceName, std::vector<MemberInfo> rows) {
-    for (MemberInfo& m : rows)
-        m.result.typeName = std::string(interfaceName);
-    return rows;
-}
-
 }  // namespace
 }  // namespace control_members
 
@@ -251,35 +243,35 @@ const InterfaceInfo& controlInterface() {
     viaDriver(method("SDEndOfData", 314, &C::SDEndOfData, {})),
     viaDriver(method("SDPacketIndex", 318, &C::SDPacketIndex, {})),
     viaDriver(method("SDReadFile", 315, &C::SDReadFile, {"FileName", "FileData"})),
-    viaDriver(method("SDReadIDFile", 316, &C::SDReadIDFile, {Param("SDIDFile").as("ITarqFPSDIDFile")})),
+    viaDriver(method("SDReadIDFile", 316, &C::SDReadIDFile, {"SDIDFile"})),
 
     // Payment terminal (EFT)
-    viaDriver(method("EFTAuthorize", 202, &C::EFTAuthorize, {Param("Data").as("ITarqFPEFTAuthorization")})),
+    viaDriver(method("EFTAuthorize", 202, &C::EFTAuthorize, {"Data"})),
     viaDriver(method("EFTControlPanel", 204, &C::EFTControlPanel, {"ErrorCode", "Message"})),
-    viaDriver(method("EFTFinalize", 203, &C::EFTFinalize, {Param("Data").as("ITarqFPEFTFinalization")})),
-    viaDriver(method("EFTPrintReceipt", 205, &C::EFTPrintReceipt, {Param("Data").as("ITarqFPEFTReceipt")})),
+    viaDriver(method("EFTFinalize", 203, &C::EFTFinalize, {"Data"})),
+    viaDriver(method("EFTPrintReceipt", 205, &C::EFTPrintReceipt, {"Data"})),
     viaDriver(method("EFTPrintReceiptDuplicate", 218, &C::EFTPrintReceiptDuplicate, {})),
-    viaDriver(method("ReadEFTAuthorizationStatus", 101, &C::ReadEFTAuthorizationStatus, {Param("Status").as("ITarqFPEFTAuthorizationStatus")})),
-    viaDriver(method("EFTOpenDetailedReport", 209, &C::EFTOpenDetailedReport, {Param("Data").as("ITarqFPEFTDetailedReportBeg")})),
-    viaDriver(method("EFTPrintDetailedReportItem", 210, &C::EFTPrintDetailedReportItem, {Param("Data").as("ITarqFPEFTDetailedReportItem")})),
-    viaDriver(method("EFTCloseDetailedReport", 211, &C::EFTCloseDetailedReport, {Param("Data").as("ITarqFPEFTDetailedReportEnd")})),
-    viaDriver(method("EFTOpenSummaryReport", 206, &C::EFTOpenSummaryReport, {Param("Data").as("ITarqFPEFTSummaryReportBeg")})),
-    viaDriver(method("EFTPrintSummaryReportItem", 207, &C::EFTPrintSummaryReportItem, {Param("Data").as("ITarqFPEFTSummaryReportItem")})),
-    viaDriver(method("EFTCloseSummaryReport", 208, &C::EFTCloseSummaryReport, {Param("Data").as("ITarqFPEFTSummaryReportEnd")})),
-    viaDriver(method("EFTOpenPeKaOReport", 212, &C::EFTOpenPeKaOReport, {Param("Data").as("ITarqFPEFTPeKaOReportBeg")})),
-    viaDriver(method("EFTPrintPeKaOReportItem", 213, &C::EFTPrintPeKaOReportItem, {Param("Data").as("ITarqFPEFTPeKaOReportItem")})),
-    viaDriver(method("EFTClosePeKaOReport", 214, &C::EFTClosePeKaOReport, {Param("Data").as("ITarqFPEFTPeKaOReportEnd")})),
-    viaDriver(method("EFTOpenReconciliationReport", 215, &C::EFTOpenReconciliationReport, {Param("Data").as("ITarqFPEFTReconciliationReportBeg")})),
-    viaDriver(method("EFTPrintReconciliationReportItem", 216, &C::EFTPrintReconciliationReportItem, {Param("Data").as("ITarqFPEFTReconciliationReportItem")})),
-    viaDriver(method("EFTCloseReconciliationReport", 217, &C::EFTCloseReconciliationReport, {Param("Data").as("ITarqFPEFTReconciliationReportEnd")})),
+    viaDriver(method("ReadEFTAuthorizationStatus", 101, &C::ReadEFTAuthorizationStatus, {"Status"})),
+    viaDriver(method("EFTOpenDetailedReport", 209, &C::EFTOpenDetailedReport, {"Data"})),
+    viaDriver(method("EFTPrintDetailedReportItem", 210, &C::EFTPrintDetailedReportItem, {"Data"})),
+    viaDriver(method("EFTCloseDetailedReport", 211, &C::EFTCloseDetailedReport, {"Data"})),
+    viaDriver(method("EFTOpenSummaryReport", 206, &C::EFTOpenSummaryReport, {"Data"})),
+    viaDriver(method("EFTPrintSummaryReportItem", 207, &C::EFTPrintSummaryReportItem, {"Data"})),
+    viaDriver(method("EFTCloseSummaryReport", 208, &C::EFTCloseSummaryReport, {"Data"})),
+    viaDriver(method("EFTOpenPeKaOReport", 212, &C::EFTOpenPeKaOReport, {"Data"})),
+    viaDriver(method("EFTPrintPeKaOReportItem", 213, &C::EFTPrintPeKaOReportItem, {"Data"})),
+    viaDriver(method("EFTClosePeKaOReport", 214, &C::EFTClosePeKaOReport, {"Data"})),
+    viaDriver(method("EFTOpenReconciliationReport", 215, &C::EFTOpenReconciliationReport, {"Data"})),
+    viaDriver(method("EFTPrintReconciliationReportItem", 216, &C::EFTPrintReconciliationReportItem, {"Data"})),
+    viaDriver(method("EFTCloseReconciliationReport", 217, &C::EFTCloseReconciliationReport, {"Data"})),
     viaDriver(method("EFTPrintReconciliationReportDuplicate", 263, &C::EFTPrintReconciliationReportDuplicate, {})),
 
     // Loyalty
-    viaDriver(method("LOYOpenReceipt", 295, &C::LOYOpenReceipt, {Param("Data").as("ITarqFPLOYReceipt")})),
-    viaDriver(method("LOYPrintReceiptLines", 296, &C::LOYPrintReceiptLines, {Param("Data").as("ITarqFPLOYReceipt")})),
-    viaDriver(method("LOYPrintReceiptErrors", 298, &C::LOYPrintReceiptErrors, {Param("Data").as("ITarqFPLOYReceipt")})),
-    viaDriver(method("LOYCloseReceipt", 297, &C::LOYCloseReceipt, {Param("Data").as("ITarqFPLOYReceipt")})),
-    viaDriver(method("LOYPrintReceipt", 247, &C::LOYPrintReceipt, {Param("Data").as("ITarqFPLOYReceipt")})),
+    viaDriver(method("LOYOpenReceipt", 295, &C::LOYOpenReceipt, {"Data"})),
+    viaDriver(method("LOYPrintReceiptLines", 296, &C::LOYPrintReceiptLines, {"Data"})),
+    viaDriver(method("LOYPrintReceiptErrors", 298, &C::LOYPrintReceiptErrors, {"Data"})),
+    viaDriver(method("LOYCloseReceipt", 297, &C::LOYCloseReceipt, {"Data"})),
+    viaDriver(method("LOYPrintReceipt", 247, &C::LOYPrintReceipt, {"Data"})),
     viaDriver(method("LOYPrintReceiptDuplicate", 255, &C::LOYPrintReceiptDuplicate, {})),
     viaDriver(method("LOYOpenDetailedReport", 249, &C::LOYOpenDetailedReport, {Param("Data").as("TarqFPLOYDetailedReportBeg")})),
     viaDriver(method("LOYPrintDetailedReportItem", 250, &C::LOYPrintDetailedReportItem, {Param("Data").as("TarqFPLOYDetailedReportItem")})),
@@ -287,40 +279,40 @@ const InterfaceInfo& controlInterface() {
     viaDriver(method("LOYOpenSummaryReport", 252, &C::LOYOpenSummaryReport, {Param("Data").as("TarqFPLOYSummaryReportBeg")})),
     viaDriver(method("LOYPrintSummaryReportItem", 253, &C::LOYPrintSummaryReportItem, {Param("Data").as("TarqFPLOYSummaryReportItem")})),
     viaDriver(method("LOYCloseSummaryReport", 254, &C::LOYCloseSummaryReport, {Param("Data").as("TarqFPLOYSummaryReportEnd")})),
-    viaDriver(method("LOYPrintInitializationReport", 256, &C::LOYPrintInitializationReport, {Param("Data").as("ITarqFPLOYInitializationReport")})),
+    viaDriver(method("LOYPrintInitializationReport", 256, &C::LOYPrintInitializationReport, {"Data"})),
     viaDriver(method("LOYOpenParametersReport", 257, &C::LOYOpenParametersReport, {Param("Data").as("TarqFPLOYParametersReportBeg")})),
     viaDriver(method("LOYPrintParametersReportItem", 258, &C::LOYPrintParametersReportItem, {Param("Data").as("TarqFPLOYParametersReportItem")})),
     viaDriver(method("LOYCloseParametersReport", 259, &C::LOYCloseParametersReport, {Param("Data").as("TarqFPLOYParametersReportEnd")})),
     viaDriver(method("LOYOpenOptionsReport", 260, &C::LOYOpenOptionsReport, {})),
-    viaDriver(method("LOYPrintOptionsReportItem", 261, &C::LOYPrintOptionsReportItem, {Param("Data").as("ITarqFPLOYOptionsReportItem")})),
+    viaDriver(method("LOYPrintOptionsReportItem", 261, &C::LOYPrintOptionsReportItem, {"Data"})),
     viaDriver(method("LOYCloseOptionsReport", 262, &C::LOYCloseOptionsReport, {})),
-    viaDriver(method("LOYPrintCustomerRegistration", 293, &C::LOYPrintCustomerRegistration, {Param("Data").as("ITarqFPLOYCustomerRegistration")})),
-    viaDriver(method("LOYPrintCustomerPassword", 294, &C::LOYPrintCustomerPassword, {Param("Data").as("ITarqFPLOYCustomerPassword")})),
+    viaDriver(method("LOYPrintCustomerRegistration", 293, &C::LOYPrintCustomerRegistration, {"Data"})),
+    viaDriver(method("LOYPrintCustomerPassword", 294, &C::LOYPrintCustomerPassword, {"Data"})),
 
     // Pharmacy
-    viaDriver(method("MedicineValuation", 80, &C::MedicineValuation, {"Action", Param("Drug").as("ITarqFPMedicine"), Param("Valuation").as("ITarqFPValuation"), Param("Staff").as("ITarqFPStaff"), "PrintFlags", "Cut"})),
-    viaDriver(method("MedicineOrder", 81, &C::MedicineOrder, {Param("Order").as("ITarqFPOrder"), Param("Staff").as("ITarqFPStaff"), "PrintFlags", "CopyCount"})),
-    viaDriver(method("PrescriptionValuation", 86, &C::PrescriptionValuation, {"Action", Param("Prescription").as("ITarqFPPrescription"), Param("Valuation").as("ITarqFPValuation"), Param("Staff").as("ITarqFPStaff"), "PrintFlags"})),
+    viaDriver(method("MedicineValuation", 80, &C::MedicineValuation, {"Action", "Drug", "Valuation", "Staff", "PrintFlags", "Cut"})),
+    viaDriver(method("MedicineOrder", 81, &C::MedicineOrder, {"Order", "Staff", "PrintFlags", "CopyCount"})),
+    viaDriver(method("PrescriptionValuation", 86, &C::PrescriptionValuation, {"Action", "Prescription", "Valuation", "Staff", "PrintFlags"})),
     viaDriver(method("PharmacyOpenReceipt", 89, &C::PharmacyOpenReceipt, {})),
     viaDriver(method("PharmacyReceiptItem", 79, &C::PharmacyReceiptItem, {"Name", "TaxRate", "Price", "Qtty", "QttyUnit", "Value", "Charge", "Prescription"})),
     viaDriver(method("PharmacyCloseReceipt", 90, &C::PharmacyCloseReceipt, {"ReceiptSummary"})),
     viaDriver(method("PharmacyCashReport", 87, &C::PharmacyCashReport, {"CashReport"})),
 
     // PRP printouts
-    viaDriver(method("PRPOpenReceipt", 301, &C::PRPOpenReceipt, {Param("Data").as("ITarqFPPRPReceipt")})),
-    viaDriver(method("PRPPrintReceiptLines", 302, &C::PRPPrintReceiptLines, {Param("Data").as("ITarqFPPRPReceipt")})),
-    viaDriver(method("PRPPrintReceiptErrors", 304, &C::PRPPrintReceiptErrors, {Param("Data").as("ITarqFPPRPReceipt")})),
-    viaDriver(method("PRPCloseReceipt", 303, &C::PRPCloseReceipt, {Param("Data").as("ITarqFPPRPReceipt")})),
-    viaDriver(method("PRPPrintReceipt", 305, &C::PRPPrintReceipt, {Param("Data").as("ITarqFPPRPReceipt")})),
+    viaDriver(method("PRPOpenReceipt", 301, &C::PRPOpenReceipt, {"Data"})),
+    viaDriver(method("PRPPrintReceiptLines", 302, &C::PRPPrintReceiptLines, {"Data"})),
+    viaDriver(method("PRPPrintReceiptErrors", 304, &C::PRPPrintReceiptErrors, {"Data"})),
+    viaDriver(method("PRPCloseReceipt", 303, &C::PRPCloseReceipt, {"Data"})),
+    viaDriver(method("PRPPrintReceipt", 305, &C::PRPPrintReceipt, {"Data"})),
     viaDriver(method("PRPPrintReceiptDuplicate", 306, &C::PRPPrintReceiptDuplicate, {})),
     viaDriver(method("PRPOpenReport", 307, &C::PRPOpenReport, {Param("Data").as("TarqFPPRPReportBeg")})),
-    viaDriver(method("PRPPrintReportItem", 312, &C::PRPPrintReportItem, {Param("Data").as("ITarqFPPRPReportItem")})),
+    viaDriver(method("PRPPrintReportItem", 312, &C::PRPPrintReportItem, {"Data"})),
     viaDriver(method("PRPCloseReport", 309, &C::PRPCloseReport, {Param("Data").as("TarqFPPRPReportEnd")})),
 
     // Invoices
-    viaDriver(method("InvoiceOpen", 320, &C::InvoiceOpen, {Param("Parameters").as("ITarqFPInvoiceOpenParameters")})),
-    viaDriver(method("InvoicePrintItem", 321, &C::InvoicePrintItem, {Param("Item").as("ITarqFPInvoiceItem")})),
-    viaDriver(method("InvoiceClose", 322, &C::InvoiceClose, {Param("Parameters").as("ITarqFPInvoiceCloseParameters")})),
+    viaDriver(method("InvoiceOpen", 320, &C::InvoiceOpen, {"Parameters"})),
+    viaDriver(method("InvoicePrintItem", 321, &C::InvoicePrintItem, {"Item"})),
+    viaDriver(method("InvoiceClose", 322, &C::InvoiceClose, {"Parameters"})),
     viaDriver(method("InvoiceCancel", 323, &C::InvoiceCancel, {})),
 
     // PLU database
@@ -362,10 +354,10 @@ const InterfaceInfo& controlInterface() {
     method("CreateReceiptSummary", 240, &C::CreateReceiptSummary, {}),
     method("CreateVariantList", 243, &C::CreateVariantList, {}),
     method("CreateOptions", 292, &C::CreateOptions, {}),
-    returning("ITarqFPSDIDFile", method("CreateSDIDFile", 317, &C::CreateSDIDFile, {})),
-    returning("ITarqFPInvoiceOpenParameters", method("CreateInvoiceOpenParameters", 324, &C::CreateInvoiceOpenParameters, {})),
-    returning("ITarqFPInvoiceItem", method("CreateInvoiceItem", 325, &C::CreateInvoiceItem, {})),
-    returning("ITarqFPInvoiceCloseParameters", method("CreateInvoiceCloseParameters", 326, &C::CreateInvoiceCloseParameters, {})),
+    method("CreateSDIDFile", 317, &C::CreateSDIDFile, {}),
+    method("CreateInvoiceOpenParameters", 324, &C::CreateInvoiceOpenParameters, {}),
+    method("CreateInvoiceItem", 325, &C::CreateInvoiceItem, {}),
+    method("CreateInvoiceCloseParameters", 326, &C::CreateInvoiceCloseParameters, {}),
     method("CreatePLU", 347, &C::CreatePLU, {}),
     });
     // clang-format on

@@ -17,8 +17,10 @@
 #include "driverlib/objects/invoice_parameters.h"
 #include "driverlib/objects/loyalty_receipt.h"
 #include "driverlib/objects/loyalty_reports.h"
+#include "driverlib/objects/medicine.h"
 #include "driverlib/objects/object_classes.h"
 #include "driverlib/objects/option.h"
+#include "driverlib/objects/pharmacy_printout.h"
 #include "driverlib/objects/plu.h"
 #include "driverlib/objects/printer_info.h"
 #include "driverlib/objects/prp_receipt.h"
@@ -82,18 +84,25 @@ constexpr DataObjectClass kClasses[] = {
     objectClass<ITarqFPLOYSummaryReportBeg>(),
     objectClass<ITarqFPLOYSummaryReportEnd>(),
     objectClass<ITarqFPLOYSummaryReportItem>(),
+    objectClass<ITarqFPMedicine>(),
+    objectClass<ITarqFPMedicineIngredient>(),
+    objectClass<ITarqFPMedicineIngredients>(),
     objectClass<ITarqFPOption>(),
     objectClass<ITarqFPOptions>(),
+    objectClass<ITarqFPOrder>(),
     objectClass<ITarqFPPLU>(),
     objectClass<ITarqFPPRPReceipt>(),
     objectClass<ITarqFPPRPReportBeg>(),
     objectClass<ITarqFPPRPReportEnd>(),
     objectClass<ITarqFPPRPReportItem>(),
+    objectClass<ITarqFPPrescription>(),
     objectClass<ITarqFPReceipt>(),
     objectClass<ITarqFPReceiptItem>(),
     objectClass<ITarqFPReceiptItems>(),
     objectClass<ITarqFPReceiptSummary>(),
     objectClass<ITarqFPSDIDFile>(),
+    objectClass<ITarqFPStaff>(),
+    objectClass<ITarqFPValuation>(),
     objectClass<ITarqFPVariantList>(),
     objectClass<ITarqPrnInfo>(),
 };

@@ -234,4 +234,35 @@ enum TarqFPNonFiscaPrintoutItemFlags : std::int32_t {
     nfpiUnderline = 16,
 };
 
+// Bits of a pharmacy printout's PrintFlags: the optional lines a valuation or order carries.
+enum TarqFPPrintFlags : std::int32_t {
+    ofpfLimit = 1,
+    ofpfOverLimit = 2,
+    ofpfReimbursement = 4,
+    ofpfBasicCharge = 8,
+    ofpfExtraCharge = 16,
+    ofpfProfit = 32,
+    ofpfTaxaLaborum = 64,
+    ofpfPatient = 128,
+    ofpfDoctor = 256,
+    ofpfReimburser = 512,
+    ofpfTaker = 1024,
+    ofpfMaker = 2048,
+    ofpfSeller = 4096,
+    ofpfProvince = 8192,
+    ofpfAdvance = 16384,
+};
+
+// The pharmacy operation a valuation call performs.
+enum TarqFPAction : std::int32_t {
+    ofaMedicineValuation = 0,
+    ofaRecipeMedicineValuationKADMETA = 1,
+    ofaRecipeMedicineValuationPOSNET = 2,
+    ofaMedicineValuationClear = 3,
+    ofaMedicineValuationListClear = 4,
+    ofaPrescriptionValuationKADMETA = 5,
+    ofaPrescriptionValuationPOSNET1 = 6,
+    ofaPrescriptionValuationPOSNET2 = 7,
+};
+
 }  // namespace tarq

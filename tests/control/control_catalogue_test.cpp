@@ -74,10 +74,12 @@ TEST_F(ControlTest, EveryMemberReachesItsDriverOperation) {
     }
 }
 
-// A new object of the class an object parameter names; null when the class does not exist yet.
-Ref<Dispatchable> NewObject(std::string_view interfaceName) {
+// A new object of the class an object parameter names, by its interface or (as the type library
+// writes a few parameters) by its coclass; null for any other type.
+Ref<Dispatchable> NewObject(std::string_view typeName) {
     for (const DataObjectClass& c : dataObjectClasses())
-        if ("I" + std::string(c.className) == interfaceName) return c.create();
+        if ("I" + std::string(c.className) == typeName || c.className == typeName)
+            return c.create();
     return {};
 }
 
@@ -95,7 +97,7 @@ TEST_F(ControlTest, ObjectTextsCrossTheCodePageInBothDirections) {
                 const ParamInfo& p = m.params[i];
                 if (p.type != VarType::Object || p.dir != ParamDir::In) continue;
                 Ref<Dispatchable> object = NewObject(p.typeName);
-                if (!object) continue;
+                ASSERT_TRUE(object) << m.name << ": no class for " << p.typeName;
                 auto slot = FirstTextSlot(*object);
                 ASSERT_TRUE(slot) << p.typeName;
                 slot->put("Łódź");

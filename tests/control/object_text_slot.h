@@ -1,7 +1,8 @@
 #pragma once
 // One text inside a data object, reached the way the object keeps it (UTF-8): its first
-// read-write text property, the first element of a variant list, or the text of the first item of
-// a collection (made when the collection is empty). Lets a test and the spy driver pass a text
+// read-write text property, the first element of a variant list or of an authorization state's
+// additional data, or the text of the first item of a collection (made when the collection is
+// empty). Lets a test and the spy driver pass a text
 // through any object without knowing its class.
 #include <functional>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "driverlib/objects/amount.h"
+#include "driverlib/objects/eft_authorization.h"
 #include "driverlib/objects/option.h"
 #include "driverlib/objects/variant_list.h"
 #include "platform/automation/dispatchable.h"
@@ -28,6 +30,16 @@ inline std::optional<ObjectTextSlot> FirstTextSlot(Dispatchable& object) {
                 list->Clear();
                 list->Add(Variant(text));
             }};
+    }
+    if (auto* status = dynamic_cast<ITarqFPEFTAuthorizationStatus*>(&object)) {
+        return ObjectTextSlot{[status] {
+                                  return status->AdditionalDataCount() ? status->AdditionalData(0)
+                                                                       : std::string();
+                              },
+                              [status](const std::string& text) {
+                                  status->ClearAdditionalData();
+                                  status->AddAdditionalData(text);
+                              }};
     }
     if (auto* amounts = dynamic_cast<ITarqFPAmounts*>(&object)) {
         if (!amounts->Count()) amounts->append();

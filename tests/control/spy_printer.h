@@ -1,6 +1,7 @@
 #pragma once
 // A driver that answers every operation a member can reach by noting its name (and the
 // arguments of a few), so tests see which operation a member called and with what.
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -11,13 +12,25 @@
 #include "driverlib/objects/cash_report.h"
 #include "driverlib/objects/cashier_report.h"
 #include "driverlib/objects/deposit.h"
+#include "driverlib/objects/eft_authorization.h"
+#include "driverlib/objects/eft_receipt.h"
+#include "driverlib/objects/eft_reconciliation_report.h"
+#include "driverlib/objects/eft_reports.h"
 #include "driverlib/objects/fiscal_memory_record.h"
+#include "driverlib/objects/invoice_parameters.h"
+#include "driverlib/objects/loyalty_receipt.h"
+#include "driverlib/objects/loyalty_reports.h"
+#include "driverlib/objects/medicine.h"
 #include "driverlib/objects/option.h"
+#include "driverlib/objects/pharmacy_printout.h"
 #include "driverlib/objects/plu.h"
 #include "driverlib/objects/printer_info.h"
+#include "driverlib/objects/prp_receipt.h"
+#include "driverlib/objects/prp_report.h"
 #include "driverlib/objects/receipt.h"
 #include "driverlib/objects/receipt_item.h"
 #include "driverlib/objects/receipt_summary.h"
+#include "driverlib/objects/sd_id_file.h"
 #include "driverlib/objects/variant_list.h"
 #include "driverlib/protocol/driver_registry.h"
 #include "driverlib/protocol/fiscal_printer_dm.h"
@@ -179,9 +192,9 @@ public:
     bool AUXPortWrite(int, const std::string&) override { return Called("AUXPortWrite"); }
     bool AUXPortGetLineState(int, int, int&) override { return Called("AUXPortGetLineState"); }
     bool AUXPortSetLineState(int, int, int) override { return Called("AUXPortSetLineState"); }
-    bool MedicineValuation(int, ITarqFPMedicine*, ITarqFPValuation*, ITarqFPStaff*, int, bool) override { return Called("MedicineValuation"); }
-    bool MedicineOrder(ITarqFPOrder*, ITarqFPStaff*, int, int) override { return Called("MedicineOrder"); }
-    bool PrescriptionValuation(int, ITarqFPPrescription*, ITarqFPValuation*, ITarqFPStaff*, int) override { return Called("PrescriptionValuation"); }
+    bool MedicineValuation(int, ITarqFPMedicine* Drug, ITarqFPValuation* Valuation, ITarqFPStaff* Staff, int, bool) override { return Touched({Drug, Valuation, Staff}, "MedicineValuation"); }
+    bool MedicineOrder(ITarqFPOrder* Order, ITarqFPStaff* Staff, int, int) override { return Touched({Order, Staff}, "MedicineOrder"); }
+    bool PrescriptionValuation(int, ITarqFPPrescription* Prescription, ITarqFPValuation* Valuation, ITarqFPStaff* Staff, int) override { return Touched({Prescription, Valuation, Staff}, "PrescriptionValuation"); }
     bool PharmacyCashReport(ITarqFPCashReport* object) override { return Touched(object, "PharmacyCashReport"); }
     bool PharmacyOpenReceipt() override { return Called("PharmacyOpenReceipt"); }
     bool PharmacyCloseReceipt(ITarqFPReceiptSummary* object) override { return Touched(object, "PharmacyCloseReceipt"); }
@@ -189,55 +202,55 @@ public:
     bool ProgramExchangeRate(const std::string&, Currency) override { return Called("ProgramExchangeRate"); }
     bool ReadExchangeRate(const std::string&, Currency&) override { return Called("ReadExchangeRate"); }
     bool ReadOpenReceiptAmount(ITarqFPAmount* object) override { return Touched(object, "ReadOpenReceiptAmount"); }
-    bool ReadEFTAuthorizationStatus(ITarqFPEFTAuthorizationStatus*) override { return Called("ReadEFTAuthorizationStatus"); }
-    bool EFTAuthorize(ITarqFPEFTAuthorization*) override { return Called("EFTAuthorize"); }
+    bool ReadEFTAuthorizationStatus(ITarqFPEFTAuthorizationStatus* object) override { return Touched(object, "ReadEFTAuthorizationStatus"); }
+    bool EFTAuthorize(ITarqFPEFTAuthorization* object) override { return Touched(object, "EFTAuthorize"); }
     bool EFTControlPanel(std::string&, std::string&) override { return Called("EFTControlPanel"); }
-    bool EFTFinalize(ITarqFPEFTFinalization*) override { return Called("EFTFinalize"); }
-    bool EFTPrintReceipt(ITarqFPEFTReceipt*) override { return Called("EFTPrintReceipt"); }
-    bool EFTCloseDetailedReport(ITarqFPEFTDetailedReportEnd*) override { return Called("EFTCloseDetailedReport"); }
-    bool EFTClosePeKaOReport(ITarqFPEFTPeKaOReportEnd*) override { return Called("EFTClosePeKaOReport"); }
-    bool EFTCloseReconciliationReport(ITarqFPEFTReconciliationReportEnd*) override { return Called("EFTCloseReconciliationReport"); }
-    bool EFTCloseSummaryReport(ITarqFPEFTSummaryReportEnd*) override { return Called("EFTCloseSummaryReport"); }
-    bool EFTOpenDetailedReport(ITarqFPEFTDetailedReportBeg*) override { return Called("EFTOpenDetailedReport"); }
-    bool EFTOpenPeKaOReport(ITarqFPEFTPeKaOReportBeg*) override { return Called("EFTOpenPeKaOReport"); }
-    bool EFTOpenReconciliationReport(ITarqFPEFTReconciliationReportBeg*) override { return Called("EFTOpenReconciliationReport"); }
-    bool EFTOpenSummaryReport(ITarqFPEFTSummaryReportBeg*) override { return Called("EFTOpenSummaryReport"); }
-    bool EFTPrintDetailedReportItem(ITarqFPEFTDetailedReportItem*) override { return Called("EFTPrintDetailedReportItem"); }
-    bool EFTPrintPeKaOReportItem(ITarqFPEFTPeKaOReportItem*) override { return Called("EFTPrintPeKaOReportItem"); }
+    bool EFTFinalize(ITarqFPEFTFinalization* object) override { return Touched(object, "EFTFinalize"); }
+    bool EFTPrintReceipt(ITarqFPEFTReceipt* object) override { return Touched(object, "EFTPrintReceipt"); }
+    bool EFTCloseDetailedReport(ITarqFPEFTDetailedReportEnd* object) override { return Touched(object, "EFTCloseDetailedReport"); }
+    bool EFTClosePeKaOReport(ITarqFPEFTPeKaOReportEnd* object) override { return Touched(object, "EFTClosePeKaOReport"); }
+    bool EFTCloseReconciliationReport(ITarqFPEFTReconciliationReportEnd* object) override { return Touched(object, "EFTCloseReconciliationReport"); }
+    bool EFTCloseSummaryReport(ITarqFPEFTSummaryReportEnd* object) override { return Touched(object, "EFTCloseSummaryReport"); }
+    bool EFTOpenDetailedReport(ITarqFPEFTDetailedReportBeg* object) override { return Touched(object, "EFTOpenDetailedReport"); }
+    bool EFTOpenPeKaOReport(ITarqFPEFTPeKaOReportBeg* object) override { return Touched(object, "EFTOpenPeKaOReport"); }
+    bool EFTOpenReconciliationReport(ITarqFPEFTReconciliationReportBeg* object) override { return Touched(object, "EFTOpenReconciliationReport"); }
+    bool EFTOpenSummaryReport(ITarqFPEFTSummaryReportBeg* object) override { return Touched(object, "EFTOpenSummaryReport"); }
+    bool EFTPrintDetailedReportItem(ITarqFPEFTDetailedReportItem* object) override { return Touched(object, "EFTPrintDetailedReportItem"); }
+    bool EFTPrintPeKaOReportItem(ITarqFPEFTPeKaOReportItem* object) override { return Touched(object, "EFTPrintPeKaOReportItem"); }
     bool EFTPrintReconciliationReportDuplicate() override { return Called("EFTPrintReconciliationReportDuplicate"); }
-    bool EFTPrintReconciliationReportItem(ITarqFPEFTReconciliationReportItem*) override { return Called("EFTPrintReconciliationReportItem"); }
-    bool EFTPrintSummaryReportItem(ITarqFPEFTSummaryReportItem*) override { return Called("EFTPrintSummaryReportItem"); }
+    bool EFTPrintReconciliationReportItem(ITarqFPEFTReconciliationReportItem* object) override { return Touched(object, "EFTPrintReconciliationReportItem"); }
+    bool EFTPrintSummaryReportItem(ITarqFPEFTSummaryReportItem* object) override { return Touched(object, "EFTPrintSummaryReportItem"); }
     bool EFTPrintReceiptDuplicate() override { return Called("EFTPrintReceiptDuplicate"); }
-    bool LOYPrintReceipt(ITarqFPLOYReceipt*) override { return Called("LOYPrintReceipt"); }
+    bool LOYPrintReceipt(ITarqFPLOYReceipt* object) override { return Touched(object, "LOYPrintReceipt"); }
     bool LOYPrintReceiptDuplicate() override { return Called("LOYPrintReceiptDuplicate"); }
-    bool LOYOpenReceipt(ITarqFPLOYReceipt*) override { return Called("LOYOpenReceipt"); }
-    bool LOYPrintReceiptLines(ITarqFPLOYReceipt*) override { return Called("LOYPrintReceiptLines"); }
-    bool LOYPrintReceiptErrors(ITarqFPLOYReceipt*) override { return Called("LOYPrintReceiptErrors"); }
-    bool LOYCloseReceipt(ITarqFPLOYReceipt*) override { return Called("LOYCloseReceipt"); }
-    bool LOYOpenDetailedReport(ITarqFPLOYDetailedReportBeg*) override { return Called("LOYOpenDetailedReport"); }
-    bool LOYPrintDetailedReportItem(ITarqFPLOYDetailedReportItem*) override { return Called("LOYPrintDetailedReportItem"); }
-    bool LOYCloseDetailedReport(ITarqFPLOYDetailedReportEnd*) override { return Called("LOYCloseDetailedReport"); }
-    bool LOYOpenSummaryReport(ITarqFPLOYSummaryReportBeg*) override { return Called("LOYOpenSummaryReport"); }
-    bool LOYPrintSummaryReportItem(ITarqFPLOYSummaryReportItem*) override { return Called("LOYPrintSummaryReportItem"); }
-    bool LOYCloseSummaryReport(ITarqFPLOYSummaryReportEnd*) override { return Called("LOYCloseSummaryReport"); }
-    bool LOYPrintInitializationReport(ITarqFPLOYInitializationReport*) override { return Called("LOYPrintInitializationReport"); }
-    bool LOYOpenParametersReport(ITarqFPLOYParametersReportBeg*) override { return Called("LOYOpenParametersReport"); }
-    bool LOYPrintParametersReportItem(ITarqFPLOYParametersReportItem*) override { return Called("LOYPrintParametersReportItem"); }
-    bool LOYCloseParametersReport(ITarqFPLOYParametersReportEnd*) override { return Called("LOYCloseParametersReport"); }
+    bool LOYOpenReceipt(ITarqFPLOYReceipt* object) override { return Touched(object, "LOYOpenReceipt"); }
+    bool LOYPrintReceiptLines(ITarqFPLOYReceipt* object) override { return Touched(object, "LOYPrintReceiptLines"); }
+    bool LOYPrintReceiptErrors(ITarqFPLOYReceipt* object) override { return Touched(object, "LOYPrintReceiptErrors"); }
+    bool LOYCloseReceipt(ITarqFPLOYReceipt* object) override { return Touched(object, "LOYCloseReceipt"); }
+    bool LOYOpenDetailedReport(ITarqFPLOYDetailedReportBeg* object) override { return Touched(object, "LOYOpenDetailedReport"); }
+    bool LOYPrintDetailedReportItem(ITarqFPLOYDetailedReportItem* object) override { return Touched(object, "LOYPrintDetailedReportItem"); }
+    bool LOYCloseDetailedReport(ITarqFPLOYDetailedReportEnd* object) override { return Touched(object, "LOYCloseDetailedReport"); }
+    bool LOYOpenSummaryReport(ITarqFPLOYSummaryReportBeg* object) override { return Touched(object, "LOYOpenSummaryReport"); }
+    bool LOYPrintSummaryReportItem(ITarqFPLOYSummaryReportItem* object) override { return Touched(object, "LOYPrintSummaryReportItem"); }
+    bool LOYCloseSummaryReport(ITarqFPLOYSummaryReportEnd* object) override { return Touched(object, "LOYCloseSummaryReport"); }
+    bool LOYPrintInitializationReport(ITarqFPLOYInitializationReport* object) override { return Touched(object, "LOYPrintInitializationReport"); }
+    bool LOYOpenParametersReport(ITarqFPLOYParametersReportBeg* object) override { return Touched(object, "LOYOpenParametersReport"); }
+    bool LOYPrintParametersReportItem(ITarqFPLOYParametersReportItem* object) override { return Touched(object, "LOYPrintParametersReportItem"); }
+    bool LOYCloseParametersReport(ITarqFPLOYParametersReportEnd* object) override { return Touched(object, "LOYCloseParametersReport"); }
     bool LOYCloseOptionsReport() override { return Called("LOYCloseOptionsReport"); }
     bool LOYOpenOptionsReport() override { return Called("LOYOpenOptionsReport"); }
-    bool LOYPrintOptionsReportItem(ITarqFPLOYOptionsReportItem*) override { return Called("LOYPrintOptionsReportItem"); }
-    bool LOYPrintCustomerRegistration(ITarqFPLOYCustomerRegistration*) override { return Called("LOYPrintCustomerRegistration"); }
-    bool LOYPrintCustomerPassword(ITarqFPLOYCustomerPassword*) override { return Called("LOYPrintCustomerPassword"); }
-    bool PRPOpenReceipt(ITarqFPPRPReceipt*) override { return Called("PRPOpenReceipt"); }
-    bool PRPPrintReceiptLines(ITarqFPPRPReceipt*) override { return Called("PRPPrintReceiptLines"); }
-    bool PRPCloseReceipt(ITarqFPPRPReceipt*) override { return Called("PRPCloseReceipt"); }
-    bool PRPPrintReceiptErrors(ITarqFPPRPReceipt*) override { return Called("PRPPrintReceiptErrors"); }
-    bool PRPPrintReceipt(ITarqFPPRPReceipt*) override { return Called("PRPPrintReceipt"); }
+    bool LOYPrintOptionsReportItem(ITarqFPLOYOptionsReportItem* object) override { return Touched(object, "LOYPrintOptionsReportItem"); }
+    bool LOYPrintCustomerRegistration(ITarqFPLOYCustomerRegistration* object) override { return Touched(object, "LOYPrintCustomerRegistration"); }
+    bool LOYPrintCustomerPassword(ITarqFPLOYCustomerPassword* object) override { return Touched(object, "LOYPrintCustomerPassword"); }
+    bool PRPOpenReceipt(ITarqFPPRPReceipt* object) override { return Touched(object, "PRPOpenReceipt"); }
+    bool PRPPrintReceiptLines(ITarqFPPRPReceipt* object) override { return Touched(object, "PRPPrintReceiptLines"); }
+    bool PRPCloseReceipt(ITarqFPPRPReceipt* object) override { return Touched(object, "PRPCloseReceipt"); }
+    bool PRPPrintReceiptErrors(ITarqFPPRPReceipt* object) override { return Touched(object, "PRPPrintReceiptErrors"); }
+    bool PRPPrintReceipt(ITarqFPPRPReceipt* object) override { return Touched(object, "PRPPrintReceipt"); }
     bool PRPPrintReceiptDuplicate() override { return Called("PRPPrintReceiptDuplicate"); }
-    bool PRPOpenReport(ITarqFPPRPReportBeg*) override { return Called("PRPOpenReport"); }
-    bool PRPPrintReportItem(ITarqFPPRPReportItem*) override { return Called("PRPPrintReportItem"); }
-    bool PRPCloseReport(ITarqFPPRPReportEnd*) override { return Called("PRPCloseReport"); }
+    bool PRPOpenReport(ITarqFPPRPReportBeg* object) override { return Touched(object, "PRPOpenReport"); }
+    bool PRPPrintReportItem(ITarqFPPRPReportItem* object) override { return Touched(object, "PRPPrintReportItem"); }
+    bool PRPCloseReport(ITarqFPPRPReportEnd* object) override { return Touched(object, "PRPCloseReport"); }
     bool SDReadFirst(std::string&, int, const std::string&, const std::string&, const std::string&) override { return Called("SDReadFirst"); }
     bool SDReadNext(std::string&) override { return Called("SDReadNext"); }
     bool SDFileName(std::string&) override { return Called("SDFileName"); }
@@ -245,10 +258,10 @@ public:
     bool SDEndOfData() override { return Called("SDEndOfData"); }
     bool SDPacketIndex(int&) override { return Called("SDPacketIndex"); }
     bool SDReadFile(const std::string&, ITarqFPVariantList* object) override { return Touched(object, "SDReadFile"); }
-    bool SDReadIDFile(ITarqFPSDIDFile*) override { return Called("SDReadIDFile"); }
-    bool InvoiceOpen(ITarqFPInvoiceOpenParameters*) override { return Called("InvoiceOpen"); }
-    bool InvoicePrintItem(ITarqFPInvoiceItem*) override { return Called("InvoicePrintItem"); }
-    bool InvoiceClose(ITarqFPInvoiceCloseParameters*) override { return Called("InvoiceClose"); }
+    bool SDReadIDFile(ITarqFPSDIDFile* object) override { return Touched(object, "SDReadIDFile"); }
+    bool InvoiceOpen(ITarqFPInvoiceOpenParameters* object) override { return Touched(object, "InvoiceOpen"); }
+    bool InvoicePrintItem(ITarqFPInvoiceItem* object) override { return Touched(object, "InvoicePrintItem"); }
+    bool InvoiceClose(ITarqFPInvoiceCloseParameters* object) override { return Touched(object, "InvoiceClose"); }
     bool InvoiceCancel() override { return Called("InvoiceCancel"); }
     bool PLUInsert(ITarqFPPLU* object) override { return Touched(object, "PLUInsert"); }
     bool PLUDelete(int, int) override { return Called("PLUDelete"); }
@@ -272,11 +285,11 @@ private:
         calls.emplace_back(operation);
         return true;
     }
-    // Reads the object's text through the driver's object text rule into objectTexts and writes
-    // kSpyObjectText back through it, as an operation that reads and fills an object does.
-    template <class Object>
-    bool Touched(Object* object, const char* operation) {
-        if (object) {
+    // Reads each object's text through the driver's object text rule into objectTexts and writes
+    // kSpyObjectText back through it, as an operation that reads and fills objects does.
+    bool Touched(std::initializer_list<Dispatchable*> objects, const char* operation) {
+        for (Dispatchable* object : objects) {
+            if (!object) continue;
             if (auto slot = FirstTextSlot(*object)) {
                 objectTexts.push_back(ObjectText(slot->get()));
                 std::string field;
@@ -285,6 +298,9 @@ private:
             }
         }
         return Called(operation);
+    }
+    bool Touched(Dispatchable* object, const char* operation) {
+        return Touched({object}, operation);
     }
 };
 

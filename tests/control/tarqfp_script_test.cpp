@@ -48,6 +48,22 @@ TEST_F(ScriptTest, RequestsReachTheControlAndItsObjects) {
     EXPECT_EQ(Run(R"({"get":"LastRecordDate"})")["value"], "1900-01-01T00:00:00");
 }
 
+TEST_F(ScriptTest, PharmacyObjectsMadeByCoclassNameReachTheDriver) {
+    for (const char* line :
+         {R"({"new":"TarqFPMedicine","as":"m"})", R"({"new":"TarqFPValuation","as":"v"})",
+          R"({"new":"TarqFPStaff","as":"s"})", R"({"obj":"m","set":"Name","value":"Łagodzin"})",
+          R"({"obj":"s","set":"CashDesk","value":"K1"})"})
+        ASSERT_EQ(Run(line)["hresult"], 0) << line;
+    EXPECT_EQ(Run(R"({"obj":"v","get":"Date"})")["value"], "1899-12-29T00:00:00");
+    EXPECT_EQ(
+        Run(R"({"call":"MedicineValuation","args":[0,{"ref":"m"},{"ref":"v"},{"ref":"s"},0,true]})")
+            ["result"],
+        true);
+    EXPECT_EQ(Printer().calls.back(), "MedicineValuation");
+    // The spy reads each object's first text: the medicine's is Prescription (empty).
+    EXPECT_EQ(Printer().objectTexts, (std::vector<std::string>{"", "", "K1"}));
+}
+
 TEST_F(ScriptTest, BadRequestsGetErrorResultsAndTheScriptGoesOn) {
     std::string deepRecord;
     for (int i = 0; i < 100000; ++i)

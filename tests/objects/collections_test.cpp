@@ -8,6 +8,7 @@
 #include "driverlib/objects/amount.h"
 #include "driverlib/objects/counter.h"
 #include "driverlib/objects/deposit.h"
+#include "driverlib/objects/medicine.h"
 #include "driverlib/objects/object_enums.h"
 #include "driverlib/objects/option.h"
 #include "driverlib/objects/receipt_item.h"
@@ -33,6 +34,8 @@ TEST(CollectionsTest, IndexOutsideTheListFailsWithTheIndexErrorAndChangesNothing
         {"options", [] { return Ref<Dispatchable>(makeRef<ITarqFPOptions>()); }},
         {"receipt items", [] { return Ref<Dispatchable>(makeRef<ITarqFPReceiptItems>()); }},
         {"variant list", [] { return Ref<Dispatchable>(makeRef<ITarqFPVariantList>()); }},
+        {"ingredients", [] { return Ref<Dispatchable>(makeRef<ITarqFPMedicineIngredients>()); }},
+        {"prescription", [] { return Ref<Dispatchable>(makeRef<ITarqFPPrescription>()); }},
     };
     for (const auto& [name, create] : collections) {
         SCOPED_TRACE(name);
@@ -140,6 +143,36 @@ TEST(CollectionsTest, AddFailsWithTheCreationErrorWhenTheItemClassIsMissing) {
     registry.add(*saved);
     EXPECT_EQ(amounts->Count(), 1);
     EXPECT_EQ(call(*amounts, "Add", args), Variant(true));
+}
+
+TEST(CollectionsTest, PrescriptionAddSetsTheFourteenValuesInOrderAndNoIngredients) {
+    const auto prescription = makeRef<ITarqFPPrescription>();
+    const Currency c[] = {Currency::parse("2"),    Currency::parse("3.5"), Currency::parse("7"),
+                          Currency::parse("4.25"), Currency::parse("10"),  Currency::parse("1.5"),
+                          Currency::parse("0.5"),  Currency::parse("0.75")};
+    EXPECT_EQ(call(*prescription, "Add",
+                   {"Rp/1", "Łagodzin", "2x1", "20 tabl.", c[0], "op.", c[1], c[2], c[3], c[4],
+                    c[5], "B", c[6], c[7]}),
+              Variant(true));
+    ASSERT_EQ(prescription->Count(), 1);
+    const Ref<ITarqFPMedicine> medicine = prescription->Items(0);
+    const Variant expected[] = {"Rp/1", "Łagodzin", "2x1", "20 tabl.", c[0], "op.", c[1],
+                                c[2],   c[3],       c[4],  c[5],       "B",  c[6],  c[7]};
+    const char* names[] = {"Prescription", "Name",        "Dose",      "Packet",        "Quantity",
+                           "QuantityUnit", "Price",       "Amount",    "Reimbursement", "Limit",
+                           "LimitAmount",  "TaxRateName", "TaxAmount", "Charge"};
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(call(*medicine, names[i], {}, MemberKind::Get), expected[i]) << names[i];
+    // The medicine owns one ingredient list, empty, handed out on every read.
+    const Ref<Dispatchable> ingredients =
+        call(*medicine, "Ingredients", {}, MemberKind::Get).toObject();
+    ASSERT_TRUE(ingredients);
+    EXPECT_EQ(call(*ingredients, "Count", {}, MemberKind::Get), Variant(0));
+    EXPECT_EQ(call(*medicine, "Ingredients", {}, MemberKind::Get).toObject().get(),
+              ingredients.get());
+    EXPECT_EQ(call(*ingredients, "Add", {"Aqua", c[0], "ml", c[6]}), Variant(true));
+    EXPECT_EQ(medicine->Ingredients->Items(0)->QuantityUnit, "ml");
+    EXPECT_EQ(medicine->Ingredients->Items(0)->Price, c[6]);
 }
 
 TEST(CollectionsTest, VariantListKeepsCopiesInOrder) {

@@ -7,6 +7,7 @@
 #include "driverlib/objects/fiscal_memory_record.h"
 #include "driverlib/objects/object_classes.h"
 #include "driverlib/objects/object_enums.h"
+#include "driverlib/objects/pharmacy_printout.h"
 #include "driverlib/objects/plu.h"
 #include "driverlib/objects/printer_info.h"
 #include "driverlib/objects/receipt.h"
@@ -50,6 +51,30 @@ TEST(ObjectClassesTest, EveryClassIsCreatableByProgramIdAndEveryPropertyReadsBac
         for (const MemberInfo& m : object->interfaceInfo().members())
             if (m.kind == MemberKind::Get && m.params.empty()) get(*object, m.name);
     }
+}
+
+TEST(ObjectClassesTest, TheRegistryHoldsAllSixtyFourClassesUnderTheirOwnIdentifiers) {
+    ClassRegistry registry;
+    registerDataObjectClasses(registry);
+    const std::vector<ClassInfo> classes = registry.classes();
+    EXPECT_EQ(classes.size(), 64u);
+    std::set<std::string> classIds, programIds;
+    for (const ClassInfo& c : classes) {
+        EXPECT_TRUE(classIds.insert(c.classId).second) << c.classId;
+        EXPECT_TRUE(programIds.insert(c.programId).second) << c.programId;
+    }
+}
+
+TEST(PharmacyObjectsTest, NewValuationAndOrderHoldDateMinusOne) {
+    ensureDataObjectClassesRegistered();
+    const Ref<Dispatchable> valuation =
+        ClassRegistry::instance().create("TarqFiscalPrinterLib.TarqFPValuation");
+    EXPECT_EQ(get(*valuation, "Date"), Variant(Date{-1.0}));
+    const Ref<Dispatchable> order =
+        ClassRegistry::instance().create("TarqFiscalPrinterLib.TarqFPOrder");
+    EXPECT_EQ(get(*order, "TakeDate"), Variant(Date{-1.0}));
+    EXPECT_EQ(get(*order, "SellDate"), Variant(Date{-1.0}));
+    EXPECT_EQ(get(*order, "Advance"), Variant(Currency()));
 }
 
 TEST(ReceiptTest, NewReceiptHasDateMinusOneAndEmptyCollectionsThatArePresent) {
