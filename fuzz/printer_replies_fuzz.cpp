@@ -6,6 +6,8 @@
 #include <string>
 
 #include "driverlib/drivers/printer_drivers.h"
+#include "driverlib/drivers/talvo_replies.h"
+#include "driverlib/objects/fiscal_memory_record.h"
 #include "driverlib/protocol/envelope_exchange.h"
 #include "driverlib/protocol/status_reply.h"
 #include "tests/protocol/fake_printer_channel.h"
@@ -33,6 +35,11 @@ void ReadThroughDriver(const std::string& name, const std::string& bytes, bool e
     driver.ReadDLEStatus(a, b, c);
     driver.GetStatusMessage();
     driver.GetNativeErrorMessage();
+    std::string device, version;
+    driver.ReadVersion(device, version);
+    auto record = tarq::makeRef<tarq::ITarqFPFiscalMemoryRecord>();
+    // A record the reply could not fill whole is left reset, never half filled.
+    if (!driver.ReadFiscalMemoryRecord(record.get()) && record->RecordType != -1) __builtin_trap();
 }
 
 }  // namespace
@@ -43,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tarq::FullStatusReply reply;
     if (tarq::ParseFullStatus(bytes, reply) == tarq::ReplyParse::Ok) tarq::FamilyRateCount(reply);
     tarq::ParseClockReply(bytes);
+    tarq::ParseVersionReply(bytes);
+    tarq::ParseFiscalMemoryReply(bytes);
     if (size > 0) {
         tarq::DecodeEnqStatus(data[0]);
         tarq::DecodeDleStatus(data[0]);

@@ -18,6 +18,7 @@ std::string DisplayLine(std::string_view label, Currency amount);
 inline constexpr std::string_view kDisplayTotal = "Suma:";
 inline constexpr std::string_view kDisplayToPay = "Do zapłaty:";
 inline constexpr std::string_view kDisplayChange = "Reszta:";
+inline constexpr std::string_view kDisplayDeposit = "Op. zwrotne";
 
 // DisplayLine for one of the labels above, in the system code page the display texts are in.
 std::string LabelLine(std::string_view utf8Label, Currency amount);

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <iterator>
 
+#include "comm/frame_codec.h"
 #include "driverlib/drivers/customer_display.h"
 #include "driverlib/drivers/druvex_pl_errors.h"
 #include "driverlib/protocol/envelope_exchange.h"
-#include "comm/frame_codec.h"
 #include "driverlib/protocol/text_functions.h"
 #include "driverlib/protocol/wire_format.h"
 
@@ -262,7 +262,7 @@ bool TTarqDruvexPLPrinterDM::InterpretStatus(const FullStatusReply& reply, Statu
 bool TTarqDruvexPLPrinterDM::RefreshPrinterInfo() {
     if (!RequireOpen()) return false;
     ResetPort();
-    if (!Command().Code("#s").Bare().Send()) return false;
+    if (!Command().Code(StatusCommand()).Bare().Send()) return false;
     std::string reply;
     if (!ReadReply(reply)) return false;
 
@@ -399,13 +399,18 @@ bool TTarqDruvexPLPrinterDM::ReceiptItem(const std::string& Name, const std::str
              .Require(itemTotal.has_value(), ofpeValueError)
              .Send())
         return false;
+    ItemAccepted(Name, TaxRate, Price, *itemTotal);
+    return true;
+}
+
+void TTarqDruvexPLPrinterDM::ItemAccepted(const std::string& Name, const std::string& TaxRate,
+                                          Currency Price, Currency itemTotal) {
     ++FItemLine;
-    FTally.Add(TaxRate, *itemTotal);
+    FTally.Add(TaxRate, itemTotal);
     if (FUseExternalDisplay) {
         ShowOnDisplay(1, DisplayLine(Name, Price));
         ShowOnDisplay(2, LabelLine(kDisplayTotal, FTally.Total()));
     }
-    return true;
 }
 
 bool TTarqDruvexPLPrinterDM::AbortReceipt() {
@@ -446,25 +451,29 @@ bool TTarqDruvexPLPrinterDM::CloseReceipt(Currency TotalSale, Currency Paid, Cur
     return true;
 }
 
-bool TTarqDruvexPLPrinterDM::CloseReceiptEx(Currency TotalSale, const TarqFPPaymentValues& Payment,
-                                            Currency Discount, int DiscountType) {
+TCommand TTarqDruvexPLPrinterDM::DiscountClose(Currency TotalSale, Currency Paid,
+                                               Currency Discount) {
     const int kind = Discount.isZero() ? 0 : (Discount > Currency() ? 1 : 2);
     const std::string footer = SectionGet(TextSection::Footer, 0);
-    if (!Command()
-             .Refuse(DiscountType != 0)
-             .Num(1)
-             .Num(0)
-             .LineCount(footer)
-             .Num(0)
-             .Num(kind)
-             .Num(0)
-             .Code("$e")
-             .Text(CashierCode())
-             .Lines(footer)
-             .Amount(Payment.Cash())
-             .Amount(TotalSale)
-             .Amount(Discount.abs())
-             .Send())
+    auto command = Command();
+    command.Num(1)
+        .Num(0)
+        .LineCount(footer)
+        .Num(0)
+        .Num(kind)
+        .Num(0)
+        .Code("$e")
+        .Text(CashierCode())
+        .Lines(footer)
+        .Amount(Paid)
+        .Amount(TotalSale)
+        .Amount(Discount.abs());
+    return command;
+}
+
+bool TTarqDruvexPLPrinterDM::CloseReceiptEx(Currency TotalSale, const TarqFPPaymentValues& Payment,
+                                            Currency Discount, int DiscountType) {
+    if (!DiscountClose(TotalSale, Payment.Cash(), Discount).Refuse(DiscountType != 0).Send())
         return false;
     FItemLine = 0;
     FPaidAmount = Payment.Cash();

@@ -104,6 +104,14 @@ protected:
     // cannot be sent or the printer refused.
     std::optional<int> SendCloseReceipt(Currency TotalSale, Currency Paid, Currency Discount,
                                         int DiscountType, int footerSections);
+    // The close with a cash discount kind: "1;0;", footer line count, ";0;", kind, ";0$e",
+    // cashier code, footer, paid, total and the absolute discount; the caller adds its refusal.
+    TCommand DiscountClose(Currency TotalSale, Currency Paid, Currency Discount);
+    // After the printer took a sale line: next line number, tally and customer display.
+    void ItemAccepted(const std::string& Name, const std::string& TaxRate, Currency Price,
+                      Currency itemTotal);
+    // The request that brings the full status reply.
+    virtual std::string_view StatusCommand() const { return "#s"; }
     // Reads one reply frame up to "\" (at most 255 bytes).
     bool ReadReply(std::string& reply);
     bool ReadClockReply(std::vector<int>& values);

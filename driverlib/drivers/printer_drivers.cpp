@@ -1,8 +1,11 @@
 #include "driverlib/drivers/printer_drivers.h"
 
+#include "driverlib/drivers/druvex_pl2_printer.h"
+#include "driverlib/drivers/druvex_pl3_printer.h"
 #include "driverlib/drivers/druvex_pl_printer.h"
 #include "driverlib/drivers/druvex_ro_printer.h"
 #include "driverlib/drivers/druvex_ve_printer.h"
+#include "driverlib/drivers/talvo_pl_printer.h"
 
 namespace tarq {
 
@@ -22,6 +25,9 @@ struct DriverRow {
 // Registration order; the other models join at their place in this list.
 constexpr DriverRow kDrivers[] = {
     {"DRUVEX PL 1.0", "TTarqDruvexPLPrinterDM", Make<TTarqDruvexPLPrinterDM>},
+    {"DRUVEX PL 2.0", "TTarqDruvexPL2PrinterDM", Make<TTarqDruvexPL2PrinterDM>},
+    {"DRUVEX PL 3.0", "TTarqDruvexPL3PrinterDM", Make<TTarqDruvexPL3PrinterDM>},
+    {"TALVO PL 1.0", "TTarqDruvexPL4PrinterDM", Make<TTarqDruvexPL4PrinterDM>},
     {"DRUVEX VE 1.0", "TTarqDruvexVEPrinterDM", Make<TTarqDruvexVEPrinterDM>},
     {"XT9k RO 1.0", "TTarqDruvexROPrinterDM", Make<TTarqDruvexROPrinterDM>},
 };

@@ -1,9 +1,10 @@
 #include "driverlib/protocol/command_builder.h"
 
 #include <cmath>
+#include <cstdio>
 
-#include "driverlib/protocol/fiscal_printer_dm.h"
 #include "comm/frame_codec.h"
+#include "driverlib/protocol/fiscal_printer_dm.h"
 #include "driverlib/protocol/text_functions.h"
 #include "driverlib/protocol/wire_format.h"
 
@@ -100,6 +101,37 @@ TCommand& TCommand::Number(double value, std::string_view end) {
     if (!text) return Require(false, ofpeValueError);
     payload_ += driver_.NumberToPrinter(*text);
     payload_ += end;
+    return *this;
+}
+
+TCommand& TCommand::Decimal(double value, int places, bool trimmed, std::string_view end) {
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15) return Require(false, ofpeValueError);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", places, value);
+    std::string text = buffer;
+    if (trimmed) {
+        if (text.find('.') != std::string::npos) {
+            text.erase(text.find_last_not_of('0') + 1);
+            if (text.back() == '.') text.pop_back();
+        }
+        if (text == "0" || text == "-0") text.clear();
+    }
+    payload_ += driver_.NumberToPrinter(text);
+    payload_ += end;
+    return *this;
+}
+
+TCommand& TCommand::Fixed(double value, int places, std::string_view end) {
+    return Decimal(value, places, false, end);
+}
+
+TCommand& TCommand::UpTo(double value, int places, std::string_view end) {
+    return Decimal(value, places, true, end);
+}
+
+TCommand& TCommand::Texts(std::span<const std::string> lines) {
+    for (const auto& line : lines)
+        Text(line);
     return *this;
 }
 

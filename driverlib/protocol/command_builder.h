@@ -30,6 +30,9 @@
 //   Amount(v, end = "/")   a currency amount in the amount format through NumberToPrinter
 //   Number(x, end = "/")   a quantity or percent in the double format through NumberToPrinter;
 //                          a value that is no finite number refuses with ofpeValueError
+//   Fixed(x, places, end)  the same with exactly that many decimals ("12.50")
+//   UpTo(x, places, end)   the same with at most that many decimals; zero gives an empty field
+//   Texts(list)            Text of each line in turn (an empty list adds nothing)
 //   Raw(bytes)             bytes as they stand ("\xFF", "/")
 // Checks the operation adds:
 //   Refuse(condition)      refused before sending; LastError stays as it was
@@ -69,6 +72,9 @@ public:
     TCommand& Int(long long n, std::string_view end = "/");
     TCommand& Amount(Currency value, std::string_view end = "/");
     TCommand& Number(double value, std::string_view end = "/");
+    TCommand& Fixed(double value, int places, std::string_view end = "/");
+    TCommand& UpTo(double value, int places, std::string_view end = "/");
+    TCommand& Texts(std::span<const std::string> lines);
     TCommand& Raw(std::string_view bytes);
 
     TCommand& Refuse(bool condition);
@@ -88,6 +94,7 @@ public:
 
 private:
     bool Plain(std::string_view text, bool multiLine);
+    TCommand& Decimal(double value, int places, bool trimmed, std::string_view end);
 
     TTarqFiscalPrinterDM& driver_;
     std::string payload_;

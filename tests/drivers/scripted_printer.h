@@ -1,7 +1,8 @@
 #pragma once
-// A scripted printer behind a FakePrinterChannel: it answers ENQ, DLE, "#s" and "#c", records the
-// payload of every frame, refuses the commands a test names with a native error, and speaks the
-// HUGIN SVEDA envelope when asked. Enough to check a driver's exact bytes and its reactions.
+// A scripted printer behind a FakePrinterChannel: it answers ENQ, DLE, "#s" (and "23#s") and
+// "#c", records the payload of every frame, refuses the commands a test names with a native
+// error, and speaks the HUGIN SVEDA envelope when asked. Enough to check a driver's exact bytes
+// and its reactions.
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ public:
     std::vector<std::string> Commands() const {
         std::vector<std::string> out;
         for (const auto& p : payloads)
-            if (p != "1#e" && p != "#s") out.push_back(p);
+            if (p != "1#e" && p != "#s" && p != "23#s") out.push_back(p);
         return out;
     }
     std::vector<std::string> raw;  // bare bytes that were not frames (BEL, display bytes)
@@ -34,6 +35,10 @@ public:
     std::string statusReply = "\x1bP1#X0;1;0;1;0;0;9;3;7/22/7/0/101/101/100/3/" +
                               std::string("10/20/0/0/0/0/0/30/UNIQ123") + "\x1b\\";
     std::string clockReply = "\x1bP1#C9;3;7;14;5;30\x1b\\";
+    // A reply a test gives to a payload ("#v", "27#s"); empty for none.
+    std::function<std::string(const std::string&)> answer = [](const std::string&) {
+        return std::string();
+    };
     // Native error for a payload, 0 to accept it (the error mode command is always accepted).
     std::function<int(const std::string&)> refuse = [](const std::string&) { return 0; };
 
@@ -71,7 +76,11 @@ private:
         std::string payload(frame->body);
         if (wire::hasValidCheckCode(payload)) payload.resize(payload.size() - 2);
         payloads.push_back(payload);
-        if (payload == "#s") {
+        if (const auto reply = answer(payload); !reply.empty()) {
+            Reply(reply);
+            return;
+        }
+        if (payload == "#s" || payload == "23#s") {
             std::string reply = statusReply;
             const auto at = reply.find("#X");
             if (at != std::string::npos)
