@@ -48,6 +48,17 @@ TEST_F(ScriptTest, RequestsReachTheControlAndItsObjects) {
     EXPECT_EQ(Run(R"({"get":"LastRecordDate"})")["value"], "1900-01-01T00:00:00");
 }
 
+TEST_F(ScriptTest, PrinterFailuresAreCountedApartFromBadRequests) {
+    Printer().failing = "CloseReceipt";
+    std::stringstream script(R"({"call":"OpenReceipt"})"
+                             "\n"
+                             R"({"call":"CloseReceipt","args":[1,1,0,0]})"
+                             "\n");
+    std::stringstream out;
+    EXPECT_EQ(runner_->RunStream(script, out), 0);  // every request went through
+    EXPECT_EQ(runner_->PrinterFailures(), 1);
+}
+
 TEST_F(ScriptTest, BadRequestsGetErrorResultsAndTheScriptGoesOn) {
     std::string deepRecord;
     for (int i = 0; i < 100000; ++i)
