@@ -38,6 +38,8 @@ public:
     virtual void Reset() = 0;
     // Why the last failed call failed.
     virtual TLumoCommStatus LastStatus() const = 0;
+    // Why the last Open failed, for people; empty when the status says it all.
+    virtual std::string OpenFailure() const { return {}; }
 
     virtual int ReadTimeout() const = 0;
     virtual void SetReadTimeout(int ms) = 0;

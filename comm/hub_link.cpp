@@ -15,6 +15,9 @@ bool THubLink::connect(const TTarqCommHub& hub) {
     const auto link = hub.Connect(settings_.channelId, settings_.channelName, settings_.master,
                                   settings_.linkName);
     if (!link) {
+        // The daemon refuses a second master of a channel, and a channel it does not have.
+        failure_ = "the hub refused channel " + std::to_string(settings_.channelId) +
+                   (settings_.master ? ": another program holds it as master" : "");
         drop();
         return false;
     }
@@ -32,6 +35,7 @@ void THubLink::drop() {
 
 bool THubLink::Open(const std::string&) {
     status_ = csSystemError;
+    failure_.clear();
     // The running hub first; when there is none or it fails, a newly started one, whose
     // failure reaches the caller.
     bool opened;

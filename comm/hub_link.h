@@ -28,6 +28,7 @@ public:
     bool Purge() override;
     void Reset() override;
     TLumoCommStatus LastStatus() const override { return status_; }
+    std::string OpenFailure() const override { return failure_; }
 
     int ReadTimeout() const override { return settings_.timeout; }
     void SetReadTimeout(int ms) override { settings_.timeout = ms; }
@@ -51,6 +52,7 @@ private:
     // Bytes a wait already took from the hub, handed out by the next ReadAvailable.
     std::string taken_;
     TLumoCommStatus status_ = csOk;
+    std::string failure_;
 };
 
 }  // namespace tarq

@@ -365,17 +365,44 @@ bool TTarqDruvexPLPrinterDM::OpenReceipt() {
     return OpenReceiptEx(0, 0, 0);
 }
 
+std::optional<bool> TTarqDruvexPLPrinterDM::ReceiptOpened(const TTarqFiscalPrinterDM& d) {
+    return d.ReceiptIsOpen();
+}
+std::optional<bool> TTarqDruvexPLPrinterDM::ReceiptEnded(const TTarqFiscalPrinterDM& d) {
+    return !d.ReceiptIsOpen();
+}
+std::optional<bool> TTarqDruvexPLPrinterDM::ItemSold(const TTarqFiscalPrinterDM& d) {
+    return d.ReceiptIsOpen() ? std::nullopt : std::optional<bool>(false);
+}
+
+bool TTarqDruvexPLPrinterDM::EndLeftOpenReceipt() {
+    return !FReceiptIsOpen || AbortReceipt();
+}
+
+void TTarqDruvexPLPrinterDM::ReceiptStarted() {
+    FItemLine = 1;
+    FItemLineInDoubt = false;
+    ShowReceiptStart();
+}
+
+void TTarqDruvexPLPrinterDM::StatusResynced() {
+    if (FReceiptIsOpen) return;
+    FItemLine = 0;
+    FItemLineInDoubt = false;
+}
+
 bool TTarqDruvexPLPrinterDM::OpenReceiptEx(int /*RcpType*/, int RcpMode, int ItemsCount) {
+    if (!EndLeftOpenReceipt()) return false;
     const std::string header = SectionGet(TextSection::Header, 0);
     if (!Command()
              .Num(RcpMode != 0 ? ItemsCount : 0)
              .LineCount(header)
              .Code("$h")
              .Lines(header)
+             .Confirm(ReceiptOpened)
              .Send())
         return false;
-    FItemLine = 1;
-    ShowReceiptStart();
+    ReceiptStarted();
     return true;
 }
 
@@ -386,19 +413,30 @@ bool TTarqDruvexPLPrinterDM::ReceiptItem(const std::string& Name, const std::str
     const auto itemTotal = AmountTimesQuantity(Price, Qtty);
     // Zero and negative quantities cancel an earlier line: they go out as line 0.
     const bool sale = Qtty > 0;
-    if (!Command()
-             .Refuse(!Discount.isZero())
-             .Num(sale ? FItemLine : 0)
-             .Code("$l")
-             .Text(Name)
-             .Number(std::fabs(Qtty), "")
-             .Text(QttyUnit)
-             .Text(TaxRate, "/")
-             .Amount(Price)
-             .Amount(sale ? ItemValue : ItemValue.abs())
-             .Require(itemTotal.has_value(), ofpeValueError)
-             .Send())
+    auto send = [&](int line) {
+        return Command()
+            .Refuse(!Discount.isZero())
+            .Num(sale ? line : 0)
+            .Code("$l")
+            .Text(Name)
+            .Number(std::fabs(Qtty), "")
+            .Text(QttyUnit)
+            .Text(TaxRate, "/")
+            .Amount(Price)
+            .Amount(sale ? ItemValue : ItemValue.abs())
+            .Require(itemTotal.has_value(), ofpeValueError)
+            .Confirm(ItemSold)
+            .Send();
+    };
+    const bool probe = sale && FItemLineInDoubt;
+    bool sold = send(probe ? FItemLine + 1 : FItemLine);
+    if (sold && probe) ++FItemLine;  // the doubtful item was printed
+    if (!sold && probe && FRefusedByPrinter && FReceiptIsOpen) sold = send(FItemLine);
+    if (!sold) {
+        if (FLastError == ofpeOutcomeUnknown && sale) FItemLineInDoubt = true;
         return false;
+    }
+    if (sale) FItemLineInDoubt = false;
     ItemAccepted(Name, TaxRate, Price, *itemTotal);
     return true;
 }
@@ -414,7 +452,7 @@ void TTarqDruvexPLPrinterDM::ItemAccepted(const std::string& Name, const std::st
 }
 
 bool TTarqDruvexPLPrinterDM::AbortReceipt() {
-    if (!Command().Num(0).Code("$e").Send()) return false;
+    if (!Command().Num(0).Code("$e").Confirm(ReceiptEnded).Send()) return false;
     FItemLine = 0;
     FTally.Clear();
     if (FUseExternalDisplay) ShowOnDisplay(2, LabelLine(kDisplayTotal, Currency()));
@@ -436,6 +474,7 @@ std::optional<int> TTarqDruvexPLPrinterDM::SendCloseReceipt(Currency TotalSale, 
              .Lines(footer)
              .Amount(Paid)
              .Amount(TotalSale)
+             .Confirm(ReceiptEnded)
              .Send())
         return std::nullopt;
     FItemLine = 0;
@@ -467,7 +506,8 @@ TCommand TTarqDruvexPLPrinterDM::DiscountClose(Currency TotalSale, Currency Paid
         .Lines(footer)
         .Amount(Paid)
         .Amount(TotalSale)
-        .Amount(Discount.abs());
+        .Amount(Discount.abs())
+        .Confirm(ReceiptEnded);
     return command;
 }
 

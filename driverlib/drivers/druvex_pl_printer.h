@@ -87,11 +87,24 @@ protected:
     virtual bool InterpretStatus(const FullStatusReply& reply, StatusValues& values);
     const NativeErrorTable* NativeErrors() const override;
     bool ConfirmsByFullStatus() const override { return true; }
+    // The family's printers take at most this many payload bytes in one frame.
+    std::size_t PayloadLimit() const override { return 1024; }
+    void StatusResynced() override;
     // The number before "$d" that sends a text to the printer's own display.
     virtual int DisplayParameter(int /*LineNumber*/) const { return 2; }
 
     // False with ofpeTextError when the text cannot go out as a field (TCommand::IsPlain).
     bool RequirePlainText(const std::string& text, bool multiLine = false);
+    // What the status shows after each step of a receipt (TCommand::Confirm). An item leaves
+    // no trace in the status; only a receipt that is gone shows it was not sold.
+    static std::optional<bool> ReceiptOpened(const TTarqFiscalPrinterDM& d);
+    static std::optional<bool> ReceiptEnded(const TTarqFiscalPrinterDM& d);
+    static std::optional<bool> ItemSold(const TTarqFiscalPrinterDM& d);
+    // A receipt a failure left open is aborted before a new one opens: the new one never
+    // continues it. False when the abort failed.
+    bool EndLeftOpenReceipt();
+    // The printer opened a receipt: items count from line 1.
+    void ReceiptStarted();
     // Cashier section 0 trimmed, "00A" when empty.
     std::string CashierCode() const;
     // Sections 0 .. count-1 of a list.
@@ -121,6 +134,9 @@ protected:
     void ShowCloseTotals(double discountPercent);
 
     int FItemLine = 0;
+    // An item whose answer was lost may or may not be on the roll: the next line number is
+    // FItemLine + 1 or FItemLine, and the printer's refusal of one tells which.
+    bool FItemLineInDoubt = false;
     ReceiptTally FTally;
     Currency FDepositBalance;
     Currency FPaidAmount;

@@ -30,6 +30,7 @@ bool TTarqDruvexVEPrinterDM::OpenReceiptEx(int RcpType, int /*RcpMode*/, int /*I
     if (!RequireOpen()) return false;
     // Only sale and return receipts have a command; container receipts have none on this model.
     if (RcpType != 0 && RcpType != 1) return NotSupported();
+    if (!EndLeftOpenReceipt()) return false;
     const std::string first = SectionGet(TextSection::Header, 0);
     const std::string second = SectionGet(TextSection::Header, 1);
     if (!Command()
@@ -39,10 +40,10 @@ bool TTarqDruvexVEPrinterDM::OpenReceiptEx(int RcpType, int /*RcpMode*/, int /*I
              .Code(RcpType == 1 ? "$j" : "$h")
              .Lines(second)
              .Lines(first)
+             .Confirm(ReceiptOpened)
              .Send())
         return false;
-    FItemLine = 1;
-    ShowReceiptStart();
+    ReceiptStarted();
     return true;
 }
 

@@ -58,6 +58,7 @@ public:
     // Outcome of the last Read or Write: csOk, csTimeout when no reply came in time, or the
     // device's status after a line failure (csSystemError for a failing hub).
     TLumoCommStatus LastStatus() const override { return status_; }
+    std::string OpenFailure() const override { return link_->OpenFailure(); }
     // "", "User break...", "Timeout...", "System error...", "Device error..." by LastStatus().
     std::string LastTransferError() const;
 

@@ -28,6 +28,8 @@ public:
     virtual bool PurgeInput() = 0;
     // Status of the last transfer, to tell a time-out from other failures.
     virtual TLumoCommStatus LastStatus() const = 0;
+    // Why the last Open failed, for people; empty when the status says it all.
+    virtual std::string OpenFailure() const { return {}; }
 
     virtual std::string GetPortName() const = 0;
     virtual void SetPortName(const std::string& name) = 0;

@@ -169,13 +169,18 @@ TCommand& TCommand::Bare() {
     return NoCheckCode().NoErrorMode().NoStatusCheck();
 }
 
+TCommand& TCommand::Confirm(std::optional<bool> (*check)(const TTarqFiscalPrinterDM&)) {
+    check_ = check;
+    return *this;
+}
+
 bool TCommand::Send() {
     if (!driver_.RequireOpen()) return false;
     if (refused_) {
         if (refusal_ != -1) driver_.FLastError = refusal_;
         return false;
     }
-    return driver_.ExecuteCommand(payload_, withCheck_, setMode_, checkStatus_);
+    return driver_.ExecuteChecked(payload_, withCheck_, setMode_, checkStatus_, check_);
 }
 
 }  // namespace tarq

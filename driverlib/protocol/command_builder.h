@@ -39,10 +39,13 @@
 //   Require(ok, error)     refused before sending with LastError = error when ok is false
 // How the command goes out (all three on by default, as ExecuteCommand takes them):
 //   NoCheckCode(), NoErrorMode(), NoStatusCheck(), Bare() (none of the three)
+//   Confirm(check)         what the status must show for the command to count as done; also
+//                          decides the outcome when the answer was lost
 // And:
 //   Send()                 a closed channel: false with ofpePortNotOpen and LastNativeError 0,
 //                          nothing written; a refusal: false; else the result of ExecuteCommand
 //   Payload()              the bytes built so far
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -84,6 +87,9 @@ public:
     TCommand& NoErrorMode();
     TCommand& NoStatusCheck();
     TCommand& Bare();
+    // What the printer's status must show for the command to count as done (see
+    // TTarqFiscalPrinterDM::ExecuteChecked).
+    TCommand& Confirm(std::optional<bool> (*check)(const TTarqFiscalPrinterDM&));
 
     bool Send();
     const std::string& Payload() const { return payload_; }
@@ -104,6 +110,7 @@ private:
     bool withCheck_ = true;
     bool setMode_ = true;
     bool checkStatus_ = true;
+    std::optional<bool> (*check_)(const TTarqFiscalPrinterDM&) = nullptr;
 };
 
 }  // namespace tarq

@@ -5,8 +5,8 @@
 namespace tarq {
 
 namespace {
-// Indexed by TarqFPError; 16 and above have no text of their own.
-constexpr std::array<const char*, 16> kMessages = {
+// Indexed by TarqFPError; 16 to 18 have no text of their own.
+constexpr std::array<const char*, 20> kMessages = {
     "None",
     "The requested feature is not supported by the printer",
     "Communication error",
@@ -23,11 +23,17 @@ constexpr std::array<const char*, 16> kMessages = {
     "Command cancelled by the user",
     "Printer register value overflow",
     "Unknown error",
+    nullptr,
+    nullptr,
+    nullptr,
+    "Outcome unknown: the answer was lost and the printer cannot tell whether the command was "
+    "carried out",
 };
 }  // namespace
 
 std::string ErrorMessage(int code) {
-    if (code < 0 || code >= static_cast<int>(kMessages.size())) return "Unknown error code";
+    if (code < 0 || code >= static_cast<int>(kMessages.size()) || !kMessages[code])
+        return "Unknown error code";
     return kMessages[code];
 }
 

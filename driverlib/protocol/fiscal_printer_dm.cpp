@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "comm/hub_client.h"
 #include "driverlib/protocol/error_messages.h"
 #include "driverlib/protocol/text_functions.h"
 #include "driverlib/protocol/wire_format.h"
@@ -52,6 +53,12 @@ bool TTarqFiscalPrinterDM::GetActive() const {
 }
 void TTarqFiscalPrinterDM::SetActive(bool active) {
     FChannel->SetOpen(active);
+    FOpenFailure.clear();
+    if (!active || FChannel->IsOpen()) return;
+    // A port that stays closed is the caller's answer; LastError says why.
+    FLastError = ofpeCommunicationError;
+    FLastNativeError = 0;
+    FOpenFailure = FChannel->OpenFailure();
 }
 
 void TTarqFiscalPrinterDM::SetUseExternalDisplay(bool use) {
@@ -138,7 +145,9 @@ void TTarqFiscalPrinterDM::ClearTotals() {
 }
 
 std::string TTarqFiscalPrinterDM::GetLastErrorMessage() {
-    return ErrorMessage(FLastError) + " (" + std::to_string(FLastError) + ")";
+    const std::string message = ErrorMessage(FLastError) + " (" + std::to_string(FLastError) + ")";
+    const bool openFailed = FLastError == ofpeCommunicationError && !FChannel->IsOpen();
+    return openFailed && !FOpenFailure.empty() ? message + ": " + FOpenFailure : message;
 }
 
 std::string TTarqFiscalPrinterDM::GetNativeErrorMessage() {
@@ -219,8 +228,79 @@ void TTarqFiscalPrinterDM::SetTimeout(int ms) {
 }
 
 void TTarqFiscalPrinterDM::SetTransferError() {
-    FLastError =
-        FChannel->LastStatus() == csTimeout ? ofpeCommunicationTimeout : ofpeCommunicationError;
+    FLastError = !FLineGone && FChannel->LastStatus() == csTimeout ? ofpeCommunicationTimeout
+                                                                   : ofpeCommunicationError;
+    FResyncNeeded = true;
+}
+
+template <class F>
+bool TTarqFiscalPrinterDM::OnLine(F&& transfer) {
+    try {
+        return transfer();
+    } catch (const EHubError&) {
+        // The hub daemon went away: a line failure like a pulled cable, not the caller's.
+        FLineGone = true;
+        return false;
+    }
+}
+
+namespace {
+
+// How long the line must stay quiet before late bytes count as gone, and how many are dropped
+// at most (a printer that never stops talking is not waited for).
+constexpr int kQuietMs = 40;
+constexpr std::size_t kLateByteLimit = 4096;
+
+// Failures after which the printer may have carried the command out without the driver
+// hearing so.
+bool AnswerLost(int error) {
+    return error == ofpeCommunicationError || error == ofpeCommunicationTimeout ||
+           error == ofpeInvalidCRC || error == ofpeDataError;
+}
+
+}  // namespace
+
+std::string TTarqFiscalPrinterDM::DiscardLateBytes() {
+    PurgeInput();
+    const int timeout = FChannel->GetTimeout();
+    FChannel->SetReadTimeout(std::min(timeout, kQuietMs));
+    std::string dropped, byte;
+    while (dropped.size() < kLateByteLimit && OnLine([&] { return FChannel->Read(byte, 1, {}); }))
+        dropped += byte;
+    FChannel->SetReadTimeout(timeout);
+    return dropped;
+}
+
+bool TTarqFiscalPrinterDM::Resync() {
+    // A line that went away (the device closed, an adapter pulled, the hub daemon restarted)
+    // is opened again, once per command, so the printer back on the line needs no restart.
+    const auto status = FChannel->LastStatus();
+    if (FLineGone || status == csSystemError || status == csDeviceError) {
+        FLineGone = false;
+        const std::string port = FChannel->GetPortName();
+        const bool reopened = OnLine([&] {
+            FChannel->Close();
+            return FChannel->Open(port);
+        });
+        if (!reopened) {
+            FLastError = ofpeCommunicationError;
+            FOpenFailure = FChannel->OpenFailure();
+            FResyncNeeded = true;
+            return false;
+        }
+    }
+    // A status answer followed by more bytes may itself have been late: ask once more.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        FResyncNeeded = false;
+        DiscardLateBytes();
+        if (!FChannel->IsOpen() || !Refresh()) continue;
+        if (!DiscardLateBytes().empty()) continue;
+        FResyncNeeded = false;
+        StatusResynced();
+        return true;
+    }
+    FResyncNeeded = true;
+    return false;
 }
 
 bool TTarqFiscalPrinterDM::SendRaw(const std::string& bytes) {
@@ -229,7 +309,7 @@ bool TTarqFiscalPrinterDM::SendRaw(const std::string& bytes) {
         FLastError = ofpePortNotOpen;
         return false;
     }
-    if (!FChannel->Write(bytes)) {
+    if (!OnLine([&] { return FChannel->Write(bytes); })) {
         SetTransferError();
         return false;
     }
@@ -245,7 +325,7 @@ bool TTarqFiscalPrinterDM::ReceiveRaw(std::string& bytes, int count,
         FLastError = ofpePortNotOpen;
         return false;
     }
-    if (!FChannel->Read(bytes, count, terminator)) {
+    if (!OnLine([&] { return FChannel->Read(bytes, count, terminator); })) {
         SetTransferError();
         return false;
     }
@@ -264,12 +344,12 @@ bool TTarqFiscalPrinterDM::SendAndCheck(const std::string& frame, bool checkStat
 
 bool TTarqFiscalPrinterDM::CheckLastCommand() {
     if (FHuginSveda && ConfirmsByFullStatus()) {
-        const bool ok = RefreshPrinterInfo() && FLastCmdOK;
-        if (!ok) {
-            FLastError = ofpeCommandError;
-            CommandRefused();
-        }
-        return ok;
+        // No readable status: the caller finds out what happened to the command.
+        if (!RefreshPrinterInfo()) return false;
+        if (FLastCmdOK) return true;
+        FLastError = ofpeCommandError;
+        CommandRefused();
+        return false;
     }
     if (!Refresh()) return false;
     if (FLastCmdOK) return true;
@@ -285,14 +365,45 @@ void TTarqFiscalPrinterDM::CommandRefused() {
     // The status read after a refusal describes the printer now and may report no error; the
     // refused command still failed, and LastCmdOK, LastError and the status record say so alike.
     FLastCmdOK = false;
+    FRefusedByPrinter = true;
     if (FLastError == ofpeNone) FLastError = ofpeCommandError;
     UpdateStatusRecord();
 }
 
 bool TTarqFiscalPrinterDM::ExecuteCommand(const std::string& payload, bool withCheck, bool setMode,
                                           bool checkStatus) {
+    return ExecuteChecked(payload, withCheck, setMode, checkStatus, nullptr);
+}
+
+bool TTarqFiscalPrinterDM::ExecuteChecked(const std::string& payload, bool withCheck, bool setMode,
+                                          bool checkStatus, TOutcomeCheck check) {
+    if (PayloadLimit() != 0 && payload.size() > PayloadLimit()) {
+        // The printer would drop the frame whole and the status would still read "done".
+        FLastError = ofpeParameterError;
+        FLastNativeError = 0;
+        return false;
+    }
+    // A printer that still does not answer gets nothing: the command is not sent.
+    if (FResyncNeeded && !Resync()) return false;
     if (setMode && !SetErrorMode(1)) return false;
-    return SendAndCheck(BuildFrame(payload, withCheck), checkStatus);
+    FRefusedByPrinter = false;
+    if (SendAndCheck(BuildFrame(payload, withCheck), checkStatus)) {
+        if (!check || check(*this) != false) return true;
+        // "Done" came from a status that does not show this command: its frame was lost.
+        FLastCmdOK = false;
+        FLastError = ofpeCommunicationError;
+        UpdateStatusRecord();
+        return false;
+    }
+    if (!checkStatus || FRefusedByPrinter || !AnswerLost(FLastError)) return false;
+    // The answer was lost: the printer may or may not have carried the command out.
+    const int lost = FLastError;
+    const bool answered = Resync();
+    const auto outcome = answered && check ? check(*this) : std::nullopt;
+    FLastCmdOK = outcome.value_or(false);
+    FLastError = FLastCmdOK ? ofpeNone : (outcome || !check ? lost : ofpeOutcomeUnknown);
+    UpdateStatusRecord();
+    return FLastCmdOK;
 }
 
 bool TTarqFiscalPrinterDM::Open() {
@@ -305,7 +416,7 @@ bool TTarqFiscalPrinterDM::ResetPort() {
     return FChannel->Reset();
 }
 bool TTarqFiscalPrinterDM::PurgeInput() {
-    return FChannel->PurgeInput();
+    return OnLine([&] { return FChannel->PurgeInput(); });
 }
 
 bool TTarqFiscalPrinterDM::Read(std::string& Packet, int Length, const std::string& Terminator) {

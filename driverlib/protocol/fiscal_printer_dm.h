@@ -625,8 +625,34 @@ protected:
     bool CheckLastCommand();
     // Marks the last command as failed after the printer refused it.
     void CommandRefused();
-    // Records a channel failure in LastError (time-out or communication error).
+    // Records a channel failure in LastError (time-out or communication error); the driver
+    // re-synchronises before its next command.
     void SetTransferError();
+
+    // What the printer's status says about a command after it was sent: true done, false not
+    // done, std::nullopt when the status cannot tell. Asked after the status poll reported the
+    // command carried out (a status that belongs to an earlier frame is caught here) and after
+    // the answer was lost and the driver re-synchronised.
+    using TOutcomeCheck = std::optional<bool> (*)(const TTarqFiscalPrinterDM&);
+    // ExecuteCommand with the check above (nullptr: none).
+    bool ExecuteChecked(const std::string& payload, bool withCheck, bool setMode, bool checkStatus,
+                        TOutcomeCheck check);
+    // Marks the line as out of step: late bytes may follow and the driver's own state may no
+    // longer match the printer's.
+    void LineInDoubt() { FResyncNeeded = true; }
+    bool ResyncNeeded() const { return FResyncNeeded; }
+    // Brings the driver back in step with the printer: drops late bytes, reads the status the
+    // model offers and sets the receipt state from it. True once the printer answered.
+    virtual bool Resync();
+    // Called once the status has been read again; the model sets its own receipt state from it.
+    virtual void StatusResynced() {}
+    // Runs a channel call, turning a hub daemon gone into a failed call.
+    template <class F>
+    bool OnLine(F&& transfer);
+    // Drops whatever arrives on the line within a short quiet time; returns what it dropped.
+    std::string DiscardLateBytes();
+    // Longest payload the printer takes in one frame; 0: no limit.
+    virtual std::size_t PayloadLimit() const { return 0; }
     std::vector<std::string>& Sections(TextSection section) {
         return FSections[static_cast<int>(section)];
     }
@@ -657,6 +683,11 @@ protected:
     int FLineWidth = -1;
     std::string FModelWord;
     bool FHuginSveda = false;
+    bool FResyncNeeded = false;
+    bool FLineGone = false;  // the hub daemon went away under a transfer
+    // Why the port did not open, added to the message of LastError while it stands.
+    std::string FOpenFailure;
+    bool FRefusedByPrinter = false;  // the last command's status said it failed
 
 private:
     std::unique_ptr<TPrinterChannel> FChannel;

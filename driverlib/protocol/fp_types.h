@@ -28,6 +28,8 @@ enum TarqFPError : int {
     ofpePortNotOpen = 16,
     ofpeInvalidCRC = 17,
     ofpeUnknownRecordType = 18,
+    // The answer to a command was lost and the printer cannot tell whether it carried it out.
+    ofpeOutcomeUnknown = 19,
 };
 
 // Tax rates are indexed 0 = A ... 9 = J throughout.

@@ -62,6 +62,16 @@ TEST_F(ScriptTest, PharmacyObjectsMadeByCoclassNameReachTheDriver) {
     EXPECT_EQ(Printer().calls.back(), "MedicineValuation");
     // The spy reads each object's first text: the medicine's is Prescription (empty).
     EXPECT_EQ(Printer().objectTexts, (std::vector<std::string>{"", "", "K1"}));
+
+TEST_F(ScriptTest, PrinterFailuresAreCountedApartFromBadRequests) {
+    Printer().failing = "CloseReceipt";
+    std::stringstream script(R"({"call":"OpenReceipt"})"
+                             "\n"
+                             R"({"call":"CloseReceipt","args":[1,1,0,0]})"
+                             "\n");
+    std::stringstream out;
+    EXPECT_EQ(runner_->RunStream(script, out), 0);  // every request went through
+    EXPECT_EQ(runner_->PrinterFailures(), 1);
 }
 
 TEST_F(ScriptTest, BadRequestsGetErrorResultsAndTheScriptGoesOn) {

@@ -45,12 +45,13 @@ TEST_F(DruvexVE, CommandsOfItsOwn) {
     ASSERT_TRUE(driver->PeriodicalReportByNo(5, 9, 1));
     EXPECT_EQ(LastCommand(), "1#o5/9/");
     // Texts go out unconverted.
+    ASSERT_TRUE(driver->OpenReceipt());
     ASSERT_TRUE(
         driver->ReceiptItem("\xa3\xf3"
                             "d\x9f",
                             "A", Currency::parse("1"), 1, "", Currency::parse("1"), {}, 0));
     EXPECT_EQ(LastCommand(),
-              "0$l\xa3\xf3"
+              "1$l\xa3\xf3"
               "d\x9f\r1\rA/1/1/");
 }
 

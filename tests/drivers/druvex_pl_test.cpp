@@ -18,6 +18,42 @@ protected:
     DruvexPL() { driver->SetDriverName("DRUVEX PL 1.0"); }
 };
 
+TEST_F(DruvexPL, PayloadLongerThanAFrameIsRefusedBeforeSending) {
+    ASSERT_TRUE(driver->OpenReceipt());
+    const auto sent = printer->payloads.size();
+    const std::string name(10'000'000, 'x');
+    EXPECT_FALSE(
+        driver->ReceiptItem(name, "A", Currency::parse("1"), 1, "", Currency::parse("1"), {}, 0));
+    EXPECT_EQ(driver->LastError(), ofpeParameterError);
+    EXPECT_EQ(printer->payloads.size(), sent);
+    EXPECT_TRUE(driver->ReceiptItem(name.substr(0, 40), "A", Currency::parse("1"), 1, "",
+                                    Currency::parse("1"), {}, 0));
+}
+
+TEST_F(DruvexPL, LineThatWentAwayIsOpenedAgainByTheNextCommand) {
+    line->failWrites = true;  // the device is gone
+    EXPECT_FALSE(driver->OpenReceipt());
+    EXPECT_EQ(driver->LastError(), ofpeCommunicationError);
+    line->failWrites = false;
+    const int opens = line->opens;
+    EXPECT_TRUE(driver->OpenReceipt()) << driver->GetLastErrorMessage();
+    EXPECT_EQ(line->opens, opens + 1);
+    EXPECT_TRUE(
+        driver->ReceiptItem("Tea", "A", Currency::parse("1"), 1, "", Currency::parse("1"), {}, 0));
+    EXPECT_EQ(line->opens, opens + 1);  // once
+}
+
+TEST_F(DruvexPL, PortThatRefusesToOpenSaysWhy) {
+    driver->SetActive(false);
+    line->refusal = "the hub refused channel 1: another program holds it as master";
+    driver->SetActive(true);
+    EXPECT_FALSE(driver->GetActive());
+    EXPECT_EQ(driver->LastError(), ofpeCommunicationError);
+    EXPECT_EQ(driver->GetLastErrorMessage(),
+              "Communication error (2): the hub refused channel 1: another program holds it as "
+              "master");
+}
+
 TEST_F(DruvexPL, CommandPayloads) {
     auto& d = *driver;
     TarqFPTaxRates rates;

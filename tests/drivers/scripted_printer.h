@@ -61,7 +61,8 @@ private:
 
     void Handle(const std::string& data) {
         if (data == std::string(1, wire::ENQ)) {
-            Reply(std::string(1, static_cast<char>(0x68 | (native_ == 0 ? 0x04 : 0))));
+            Reply(std::string(1, static_cast<char>(0x68 | (native_ == 0 ? 0x04 : 0) |
+                                                   (receiptOpen_ ? 0x02 : 0))));
             return;
         }
         if (data == std::string(1, wire::DLE)) {
@@ -89,11 +90,19 @@ private:
             return;
         }
         native_ = payload == "1#e" ? 0 : refuse(payload);
+        // A receipt opens with "$h" or "$j" and ends with "$e"; the ENQ status shows it.
+        const auto code = frame->body.find('$');
+        if (native_ == 0 && code != std::string_view::npos) {
+            const char letter = frame->body[code + 1];
+            if (letter == 'h' || letter == 'j') receiptOpen_ = true;
+            if (letter == 'e') receiptOpen_ = false;
+        }
         if (payload == "#c") Reply(clockReply);
     }
 
     FakePrinterChannel& line_;
     int native_ = 0;
+    bool receiptOpen_ = false;
 };
 
 }  // namespace tarq::test

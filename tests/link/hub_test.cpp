@@ -193,6 +193,18 @@ TEST_F(HubTest, DefaultChannelIsHeldByOneMasterAtATime) {
     EXPECT_TRUE(hub.Connect(1, "ParvoChannel", true, "Other"));  // free again
 }
 
+TEST_F(HubTest, SecondMasterIsRefusedWithTheReason) {
+    startDaemon();
+    TCommunication first, second;
+    first.Setup("PortName=TarqCommHub");
+    second.Setup("PortName=TarqCommHub");
+    ASSERT_TRUE(first.OpenCurrent());
+    EXPECT_FALSE(second.OpenCurrent());
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_EQ(second.OpenFailure(),
+              "the hub refused channel 1: another program holds it as master");
+}
+
 TEST_F(HubTest, PurgingDropsWhatWaitsForASlaveToo) {
     startDaemon();
     TCommunication slave;

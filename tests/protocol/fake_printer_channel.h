@@ -24,12 +24,20 @@ public:
 
     void Answer(std::string_view bytes) { input += bytes; }
 
+    int opens = 0;
+    std::string refusal;  // a line that refuses to open, and why
+
     bool IsOpen() const override { return open; }
-    void SetOpen(bool on) override { open = on; }
+    void SetOpen(bool on) override {
+        if (on && !refusal.empty()) return;
+        open = on;
+    }
     bool Open(const std::string& name) override {
         port_ = name;
-        return open = true;
+        ++opens;
+        return open = refusal.empty();
     }
+    std::string OpenFailure() const override { return refusal; }
     bool Close() override {
         open = false;
         return true;

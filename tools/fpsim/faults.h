@@ -4,12 +4,21 @@
 #include <chrono>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace tarq::fpsim {
 
 class Faults {
 public:
     using Ms = std::chrono::milliseconds;
+
+    // Faults aimed at one request (a command frame or a status poll), numbered from 1 as the
+    // printer takes them (WireSession::requests()).
+    enum class Target {
+        DropRequest,  // lost on the wire: never reaches the printer
+        DropReply,    // carried out, its answer lost
+        LateReply,    // carried out, its answer sent just before the answer to the next request
+    };
 
     void setSilent(bool on) { set(silent_, on); }
     void setOffline(bool on) { set(offline_, on); }
@@ -19,8 +28,13 @@ public:
     void corruptNextReplies(int count) { set(corrupt_, count); }
     void nakNextCommands(int count) { set(nak_, count); }
     void failNextCommand(int nativeError) { set(nativeError_, std::optional<int>(nativeError)); }
+    void aim(Target kind, int request) {
+        std::lock_guard lock(mutex_);
+        targets_.push_back({kind, request});
+    }
     void clear() {
         std::lock_guard lock(mutex_);
+        targets_.clear();
         silent_ = offline_ = paperOut_ = false;
         delay_ = Ms{0};
         cut_ = corrupt_ = nak_ = 0;
@@ -41,7 +55,23 @@ public:
         return error;
     }
 
+    std::optional<Target> takeTarget(int request) {
+        std::lock_guard lock(mutex_);
+        for (auto it = targets_.begin(); it != targets_.end(); ++it) {
+            if (it->request != request) continue;
+            const auto kind = it->kind;
+            targets_.erase(it);
+            return kind;
+        }
+        return std::nullopt;
+    }
+
 private:
+    struct Aimed {
+        Target kind;
+        int request;
+    };
+
     template <class T, class V>
     void set(T& field, V value) {
         std::lock_guard lock(mutex_);
@@ -68,6 +98,7 @@ private:
     int corrupt_ = 0;
     int nak_ = 0;
     std::optional<int> nativeError_;
+    std::vector<Aimed> targets_;
 };
 
 }  // namespace tarq::fpsim

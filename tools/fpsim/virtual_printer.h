@@ -41,6 +41,10 @@ public:
     void detach();
 
     Faults& faults() { return faults_; }
+    std::vector<std::string> requests() const {
+        std::lock_guard lock(mutex_);
+        return session_.requests();
+    }
     std::string roll() const { return roll_.text(); }
 
     // Runs `f` on the printer while no command is being handled.

@@ -89,6 +89,10 @@ std::string WireSession::feed(std::string_view bytes) {
     input_ += bytes;
     while (!input_.empty() && takeUnit(out)) {
     }
+    if (!late_.empty() && !out.empty()) {
+        out.insert(0, late_);
+        late_.clear();
+    }
     if (input_.size() > kMaxUnit) {
         log_.received(input_);
         log_.note("(unfinished unit too long: dropped)");
@@ -146,11 +150,21 @@ bool WireSession::takeUnit(std::string& out) {
     return true;
 }
 
+bool WireSession::arrive(std::string_view request) {
+    requests_.emplace_back(request);
+    replyFault_ = faults_.takeTarget(static_cast<int>(requests_.size()));
+    if (replyFault_ != Faults::Target::DropRequest) return true;
+    replyFault_.reset();
+    log_.note("(fault: request lost)");
+    return false;
+}
+
 void WireSession::onControlByte(char byte, Variant variant, std::string& out) {
     if (byte == BEL) {
         log_.note("(beep)");
         return;
     }
+    if (!arrive(std::string(1, byte))) return;
     const auto status =
         byte == ENQ ? printer_.enqStatus()
                     : PrinterEngine::dleStatus(!faults_.offline(), faults_.paperOut(), false);
@@ -164,6 +178,7 @@ std::vector<std::string> WireSession::execute(std::string_view payload) {
 }
 
 void WireSession::onFrame(std::string_view payload, Variant variant, std::string& out) {
+    if (!arrive(payload)) return;
     if (variant != Variant::Envelope && faults_.takeNak()) {
         send(std::string(1, NAK), out, false);
         return;
@@ -183,6 +198,7 @@ void WireSession::onTaxiFrame(bool checkOk, std::string_view payload, std::strin
         send(std::string(1, NAK), out, false);
         return;
     }
+    if (!arrive(payload)) return;
     for (auto& body : execute(payload))
         reply(taxiReply(body), Variant::Taxi, out);
 }
@@ -240,6 +256,15 @@ void WireSession::send(std::string bytes, std::string& out, bool isReply) {
         log_.note("(fault: reply cut short)");
     }
     if (bytes.empty()) return;
+    if (isReply && replyFault_ == Faults::Target::DropReply) {
+        log_.note("(fault: reply lost)");
+        return;
+    }
+    if (isReply && replyFault_ == Faults::Target::LateReply) {
+        log_.note("(fault: reply held back)");
+        late_ += bytes;
+        return;
+    }
     log_.sent(bytes);
     out += bytes;
 }

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/fpsim/faults.h"
 #include "tools/fpsim/frame_log.h"
@@ -24,6 +26,10 @@ public:
     // wait for the next call.
     std::string feed(std::string_view bytes);
 
+    // Every request taken so far, in order: a status poll as its one byte, a command frame as
+    // its payload. Targeted faults count these.
+    const std::vector<std::string>& requests() const { return requests_; }
+
 private:
     enum class Variant { Plain, Envelope, Taxi };
 
@@ -38,6 +44,9 @@ private:
     void sendPendingHead(std::string& out);
     void send(std::string bytes, std::string& out, bool isReply);
 
+    // Counts the request and picks the targeted fault aimed at it; false when it is lost.
+    bool arrive(std::string_view request);
+
     PrinterEngine& printer_;
     Faults& faults_;
     FrameLog& log_;
@@ -47,6 +56,10 @@ private:
     // Replies in envelopes wait for the host's ACK; a NAK gets the head sent again.
     std::deque<std::string> pending_;
     int resendsLeft_ = 0;
+
+    std::vector<std::string> requests_;
+    std::optional<Faults::Target> replyFault_;  // for the answer to the current request
+    std::string late_;                          // a late answer, sent before the next one
 };
 
 }  // namespace tarq::fpsim

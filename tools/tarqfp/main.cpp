@@ -22,6 +22,10 @@
 
 namespace {
 
+// Exit status of "run" when every request was well formed but a member reported a printer
+// failure (result false): scripts tell a receipt that was not printed from a malformed script.
+constexpr int kPrinterFailed = 3;
+
 using tarq::tarqfp::Json;
 using tarq::tarqfp::ScriptRunner;
 
@@ -143,13 +147,17 @@ int main(int argc, char** argv) {
     if (!ready) return 2;
 
     if (*run) {
-        if (file.empty()) return runner.RunStream(std::cin, std::cout) == 0 ? 0 : 1;
-        std::ifstream in(file);
-        if (!in) {
-            std::cerr << "tarqfp: cannot read " << file << '\n';
-            return 2;
+        std::ifstream in;
+        if (!file.empty()) {
+            in.open(file);
+            if (!in) {
+                std::cerr << "tarqfp: cannot read " << file << '\n';
+                return 2;
+            }
         }
-        return runner.RunStream(in, std::cout) == 0 ? 0 : 1;
+        if (runner.RunStream(file.empty() ? std::cin : in, std::cout) != 0) return 1;
+        // Every request went through, yet the printer did not do all it was asked.
+        return runner.PrinterFailures() == 0 ? 0 : kPrinterFailed;
     }
 
     Json request = Json::object();

@@ -134,6 +134,7 @@ Json ScriptRunner::Invoke(Dispatchable& target, const std::string& member, Membe
         reply[kind == MemberKind::Get ? "value" : "result"] = ToJson(result, namer);
     }
     if (kind == MemberKind::Method) {
+        if (reply["result"] == false) ++printerFailures_;
         Json out = Json::array();
         for (std::size_t i = 0; i < values.size(); ++i)
             if (const ParamInfo* p = paramAt(i); p && p->dir != ParamDir::In)

@@ -19,6 +19,8 @@ public:
     std::string RunLine(const std::string& line);
     // Every non-blank line of `in`; returns the number of requests that failed.
     int RunStream(std::istream& in, std::ostream& out);
+    // Member calls that went through but whose result was false: the printer did not do it.
+    int PrinterFailures() const { return printerFailures_; }
 
     TTarqFiscalPrinter& Control() { return *control_; }
 
@@ -32,6 +34,7 @@ private:
     Ref<TTarqFiscalPrinter> control_;
     std::map<std::string, Ref<Dispatchable>> objects_;
     int unnamed_ = 0;
+    int printerFailures_ = 0;
 };
 
 }  // namespace tarq::tarqfp

@@ -1,0 +1,177 @@
+// One fault on the line at each step of the sample receipt, on each driver against the virtual
+// printer playing its model: every call's result matches the paper roll, nothing is printed or
+// closed twice, and the next receipt prints without the application doing anything about it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "driverlib/drivers/printer_drivers.h"
+#include "tests/drivers/printer_line.h"
+#include "tests/support/driver_fixtures.h"
+#include "tools/fpsim/model_registry.h"
+
+namespace tarq {
+namespace {
+
+using Target = fpsim::Faults::Target;
+
+Currency Cy(const char* text) {
+    return Currency::parse(text);
+}
+
+enum class Step { Open, Item, Close };
+
+struct Line {
+    std::string driverName;
+    const fpsim::PrinterModel* printerModel;
+    bool envelopes;
+    test::LineKind kind;
+};
+
+struct Case {
+    Line line;
+    Target fault;
+    Step step;
+};
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    for (const auto& name : PrinterDrivers().Names()) {
+        const auto* printer = fpsim::findModel(name);
+        if (!printer) continue;
+        const Line lines[] = {{name, printer, false, test::LineKind::Memory},
+                              {name, printer, true, test::LineKind::Memory},
+                              {name, printer, false, test::LineKind::Serial}};
+        for (const auto& line : lines)
+            for (auto fault : {Target::DropRequest, Target::DropReply, Target::LateReply})
+                for (auto step : {Step::Open, Step::Item, Step::Close}) {
+                    // The family's status shows no trace of an item: a lost item frame is
+                    // caught by the next line number, not by the item's own answer.
+                    if (fault == Target::DropRequest && step == Step::Item) continue;
+                    cases.push_back({line, fault, step});
+                }
+    }
+    return cases;
+}
+
+std::string Name(const ::testing::TestParamInfo<Case>& info) {
+    const auto& c = info.param;
+    static const char* kFaults[] = {"FrameLost", "ReplyLost", "ReplyLate"};
+    static const char* kSteps[] = {"Open", "Item", "Close"};
+    std::string name = c.line.driverName + (c.line.envelopes ? "_enveloped" : "") +
+                       (c.line.kind == test::LineKind::Serial ? "_serial_" : "_memory_") +
+                       kFaults[static_cast<int>(c.fault)] + "_" + kSteps[static_cast<int>(c.step)];
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
+// Lines of the roll that start with `text`.
+int Count(const std::string& roll, const std::string& text) {
+    std::istringstream in(roll);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        n += line.rfind(text, 0) == 0;
+    return n;
+}
+
+// A driver on a printer line, rates programmed.
+struct Till {
+    Till(const Line& l) : line(l.kind, *l.printerModel) {
+        driver = test::CreateOnChannel(PrinterDrivers(), l.driverName, line.TakeChannel());
+        driver->SetHuginSveda(l.envelopes);
+        driver->SetTimeout(200);
+        EXPECT_TRUE(driver->Open());
+        TarqFPTaxRates rates;
+        rates.TAXRatesUsed = 2;
+        rates.TAXRates = {23, 8, -1, -1, -1, -1, -1, -1, -1, -1};
+        EXPECT_TRUE(driver->ProgramTaxRatesEx(rates, nullptr, nullptr));
+    }
+    bool Open() { return driver->OpenReceipt(); }
+    bool Bread() { return driver->ReceiptItem("Bread", "A", Cy("2.5"), 2, "", Cy("5"), {}, 0); }
+    bool Milk() { return driver->ReceiptItem("Milk", "B", Cy("3.2"), 1, "", Cy("3.2"), {}, 0); }
+    bool Close() { return driver->CloseReceipt(Cy("8.2"), Cy("10"), {}, 0); }
+    bool PrinterHasOpenReceipt() {
+        return line.printer.withPrinter(
+            [](fpsim::PrinterEngine& p) { return p.state().receipt.open.has_value(); });
+    }
+
+    test::PrinterLine line;
+    std::unique_ptr<TTarqFiscalPrinterDM> driver;
+};
+
+// The request (numbered from 1) that carries the step's command, found on a clean run.
+int CommandRequest(const Line& line, Step step) {
+    Till clean({line.driverName, line.printerModel, line.envelopes, test::LineKind::Memory});
+    const std::size_t before = clean.line.printer.requests().size();
+    EXPECT_TRUE(clean.Open() && clean.Bread() && clean.Milk() && clean.Close());
+    const auto requests = clean.line.printer.requests();
+    const char* code = step == Step::Open ? "$h" : step == Step::Item ? "$l" : "$e";
+    for (std::size_t i = before; i < requests.size(); ++i)
+        if (requests[i].find(code) != std::string::npos) return static_cast<int>(i) + 1;
+    ADD_FAILURE() << "no " << code << " request";
+    return 0;
+}
+
+class LostReply : public ::testing::TestWithParam<Case> {
+protected:
+    test::FixedLocale locale;
+};
+
+TEST_P(LostReply, EveryResultMatchesTheRollAndTheNextReceiptPrints) {
+    const Case& c = GetParam();
+    const int command = CommandRequest(c.line, c.step);
+    Till till(c.line);
+    // A lost frame is the command's own; a lost or late answer is the status read after it.
+    till.line.printer.faults().aim(c.fault, c.fault == Target::DropRequest ? command : command + 1);
+
+    auto unknown = [&] { return till.driver->LastError() == ofpeOutcomeUnknown; };
+    const bool opened = till.Open();
+    const bool openUnknown = unknown();
+    if (!openUnknown) {
+        EXPECT_EQ(opened, till.PrinterHasOpenReceipt());
+    }
+    const bool bread = till.Bread();
+    const bool breadUnknown = unknown();
+    const bool milk = till.Milk();
+    const bool milkUnknown = unknown();
+    const bool closed = till.Close();
+    const bool closeUnknown = unknown();
+
+    std::string roll = till.line.printer.roll();
+    auto matches = [&](bool result, bool isUnknown, int printed, const char* what) {
+        EXPECT_LE(printed, 1) << what << " printed twice\n" << roll;
+        if (!isUnknown) {
+            EXPECT_EQ(printed, result ? 1 : 0) << what << "\n" << roll;
+        }
+    };
+    matches(bread, breadUnknown, Count(roll, "Bread"), "Bread");
+    matches(milk, milkUnknown, Count(roll, "Milk"), "Milk");
+    matches(closed, closeUnknown, Count(roll, "KASJER"), "close");
+    EXPECT_TRUE(opened || openUnknown || !bread) << "an item sold outside a receipt";
+
+    // The next receipt: no action of the application in between.
+    EXPECT_TRUE(till.Open()) << till.driver->GetLastErrorMessage();
+    EXPECT_TRUE(till.driver->ReceiptItem("Tea", "A", Cy("1"), 1, "", Cy("1"), {}, 0))
+        << till.driver->GetLastErrorMessage();
+    EXPECT_TRUE(till.driver->CloseReceipt(Cy("1"), Cy("1"), {}, 0))
+        << till.driver->GetLastErrorMessage();
+    roll = till.line.printer.roll();
+    EXPECT_EQ(Count(roll, "Tea"), 1) << roll;
+    EXPECT_EQ(Count(roll, "KASJER"), (closed ? 1 : 0) + 1) << roll;
+    // A receipt left open was aborted, never continued: nothing of it follows the new header.
+    const auto teaAt = roll.find("\nTea");
+    std::size_t ended = 0;
+    for (const char* end : {"KASJER", "PARAGON ANULOWANY"})
+        if (const auto at = roll.rfind(end, teaAt); at != std::string::npos)
+            ended = std::max(ended, at);
+    const std::string second = roll.substr(ended, teaAt - ended);
+    EXPECT_EQ(Count(second, "Bread") + Count(second, "Milk"), 0) << roll;
+    EXPECT_FALSE(till.PrinterHasOpenReceipt());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LostReply, ::testing::ValuesIn(Cases()), Name);
+
+}  // namespace
+}  // namespace tarq
