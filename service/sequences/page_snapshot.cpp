@@ -65,9 +65,8 @@ TSequenceControl SnapshotControl(const ControlState& state) {
             for (int col = 0; col < state.colCount; ++col)
                 for (int row = 0; row < state.rowCount; ++row) {
                     const auto at = static_cast<std::size_t>(col * state.rowCount + row);
-                    c.Properties +=
-                        cellKey(col, row) + (at < state.cells.size() ? state.cells[at] : "") +
-                        kCrLf;
+                    c.Properties += cellKey(col, row) +
+                                    (at < state.cells.size() ? state.cells[at] : "") + kCrLf;
                 }
             break;
         default:

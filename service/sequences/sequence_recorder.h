@@ -1,9 +1,9 @@
 #pragma once
 // Records the frames the engine sends: each frame its view shows becomes one operation of the
 // list, named and snapshotted from where the panel stands, with the time since the previous one.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <algorithm>
 #include <functional>
 #include <string>
 
