@@ -1,8 +1,10 @@
 #include "service/sequences/page_snapshot.h"
 
 #include <charconv>
+#include <unordered_map>
 
 #include "comm/control_chars.h"
+#include "platform/text.h"
 
 namespace tarq::sequences {
 namespace {
@@ -25,6 +27,23 @@ int number(const std::string& properties, const char* key) {
     if (text.empty() || ec != std::errc() || ptr != end)
         throw EConvertError("'" + text + "' is not a valid integer value");
     return value;
+}
+
+// The "Cells [c, r] = " lines by their key in lower case, the first of each: one pass over the
+// text rather than one search per cell.
+std::unordered_map<std::string, std::string> cellLines(const std::string& properties) {
+    std::unordered_map<std::string, std::string> cells;
+    std::size_t start = 0;
+    while (start < properties.size()) {
+        auto end = properties.find(kCrLf, start);
+        if (end == std::string::npos) end = properties.size();
+        const std::string_view line(properties.data() + start, end - start);
+        start = end + 2;
+        const auto close = line.find("] = ");
+        if (close == std::string_view::npos || !sameName(line.substr(0, 7), "Cells [")) continue;
+        cells.try_emplace(lowerName(line.substr(0, close + 4)), line.substr(close + 4));
+    }
+    return cells;
 }
 
 std::vector<std::pair<std::string, std::string>> parseValues(const std::string& text) {
@@ -93,10 +112,13 @@ ControlState StoredState(const TSequenceControl& control, ControlKind kind) {
                 static_cast<long>(s.colCount) * s.rowCount > kMaxGridCells)
                 throw EConvertError("grid size " + std::to_string(s.colCount) + " x " +
                                     std::to_string(s.rowCount) + " out of range");
+            const auto cells = cellLines(control.Properties);
             s.cells.reserve(static_cast<std::size_t>(s.colCount) * s.rowCount);
             for (int col = 0; col < s.colCount; ++col)
-                for (int row = 0; row < s.rowCount; ++row)
-                    s.cells.push_back(KeyValue(control.Properties, cellKey(col, row)));
+                for (int row = 0; row < s.rowCount; ++row) {
+                    const auto found = cells.find(lowerName(cellKey(col, row)));
+                    s.cells.push_back(found == cells.end() ? std::string() : found->second);
+                }
             break;
         }
         default:

@@ -2,7 +2,7 @@
 // The snapshot of an operations panel page that each recorded operation carries, so that the
 // operation can be edited later on the page it came from. The windows implement ISequencePage
 // over their widgets; this side only turns widget state into the stored texts and back
-// (docs/sequence_snapshot.md describes the texts).
+// (docs/sequence_files.md describes the texts).
 #include <optional>
 #include <string>
 #include <utility>
