@@ -29,37 +29,38 @@ int number(const std::string& properties, const char* key) {
     return value;
 }
 
+// Calls `f` with every CR LF line of `text`.
+template <class F>
+void forEachLine(std::string_view text, F f) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find(kCrLf, start);
+        if (end == std::string_view::npos) end = text.size();
+        f(text.substr(start, end - start));
+        start = end + 2;
+    }
+}
+
 // The "Cells [c, r] = " lines by their key in lower case, the first of each: one pass over the
 // text rather than one search per cell.
 std::unordered_map<std::string, std::string> cellLines(const std::string& properties) {
     std::unordered_map<std::string, std::string> cells;
-    std::size_t start = 0;
-    while (start < properties.size()) {
-        auto end = properties.find(kCrLf, start);
-        if (end == std::string::npos) end = properties.size();
-        const std::string_view line(properties.data() + start, end - start);
-        start = end + 2;
+    forEachLine(properties, [&](std::string_view line) {
         const auto close = line.find("] = ");
-        if (close == std::string_view::npos || !sameName(line.substr(0, 7), "Cells [")) continue;
+        if (close == std::string_view::npos || !sameName(line.substr(0, 7), "Cells [")) return;
         cells.try_emplace(lowerName(line.substr(0, close + 4)), line.substr(close + 4));
-    }
+    });
     return cells;
 }
 
 std::vector<std::pair<std::string, std::string>> parseValues(const std::string& text) {
     std::vector<std::pair<std::string, std::string>> values;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find(kCrLf, start);
-        if (end == std::string::npos) end = text.size();
-        const std::string_view line(text.data() + start, end - start);
-        start = end + 2;
-        if (!line.starts_with(kIndent)) continue;
+    forEachLine(text, [&](std::string_view line) {
         const auto sep = line.find(kSeparator);
-        if (sep == std::string_view::npos) continue;
+        if (!line.starts_with(kIndent) || sep == std::string_view::npos) return;
         values.emplace_back(std::string(line.substr(2, sep - 2)),
                             TextToEngineChars(line.substr(sep + 3)));
-    }
+    });
     return values;
 }
 

@@ -1,10 +1,5 @@
 // A list recorded by the engine against the virtual printer, saved, loaded and played back by
 // fpservice without a display: the printer receives the same frames in the same order.
-#include <stdio.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <sstream>
 
 #include "comm/frame_codec.h"
@@ -13,27 +8,15 @@
 #include "service/sequences/sequence_files.h"
 #include "service/sequences/sequence_recorder.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/program_run.h"
 
 namespace tarq::sequences {
 namespace {
 
-namespace fs = std::filesystem;
 using engine::testing::EngineOnPrinter;
 
-struct CliRun {
-    int exitCode;
-    std::string output;
-};
-
-CliRun fpservice(const std::string& args) {
-    const std::string command = std::string(FPSERVICE_PATH) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    char buf[512];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;)
-        out.append(buf, n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+test::ProgramRun fpservice(const std::string& args) {
+    return test::runProgram(std::string(FPSERVICE_PATH) + " " + args);
 }
 
 // The frames the printer received, in order, from its log.
@@ -45,23 +28,15 @@ std::vector<std::string> receivedFrames(const std::string& log) {
     return frames;
 }
 
-class Playback : public ::testing::Test {
+class Playback : public test::WithOwnConfigHome {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tarq-play-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        ::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
-    }
-    void TearDown() override {
-        fs::remove_all(dir_);
-        ::unsetenv("XDG_CONFIG_HOME");
-    }
-    std::string path(const char* name) const { return (dir_ / name).string(); }
+    std::string path(const char* name) const { return (config_ / name).string(); }
 
     // Plays `file` on a fresh printer; returns the run and the printer's log.
-    std::pair<CliRun, std::string> play(const std::string& file, const std::string& options = "") {
+    std::pair<test::ProgramRun, std::string> play(const std::string& file,
+                                                  const std::string& options = "") {
         std::ostringstream log;
-        CliRun run;
+        test::ProgramRun run;
         {
             EngineOnPrinter printer(0, false, "COM7", &log);
             printer.kr->ClosePort();  // the program opens COM7 itself
@@ -69,7 +44,6 @@ protected:
         }
         return {run, log.str()};
     }
-    fs::path dir_;
 };
 
 const engine::SalesLine kMilk = {"1",
