@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/atomic_file.h"
 #include "platform/codepage.h"
 #include "platform/locale_settings.h"
 #include "platform/text.h"
@@ -177,38 +178,7 @@ void IniFile::save(const std::vector<std::string>& lines) const {
         content += line;
         content += "\r\n";
     }
-    // A temporary file beside the real one, renamed over it: a failure leaves the old file whole.
-    static std::atomic<unsigned> counter{0};
-    const std::string temp =
-        path_ + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) throw fileError("cannot write", path_);
-    auto fail = [&](const std::string& what) {
-        const auto error = fileError(what, path_);
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return error;
-    };
-    struct stat old {};
-    if (::stat(path_.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw fail("cannot write");
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) throw fail("cannot write");
-    if (::close(fd) != 0) {
-        const auto error = fileError("cannot write", path_);
-        ::unlink(temp.c_str());
-        throw error;
-    }
-    if (::rename(temp.c_str(), path_.c_str()) != 0) {
-        const auto error = fileError("cannot replace", path_);
-        ::unlink(temp.c_str());
-        throw error;
-    }
+    replaceFileAtomically(path_, content);
 }
 
 std::string IniFile::readString(const std::string& section, const std::string& key,

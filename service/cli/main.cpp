@@ -1,14 +1,16 @@
 // fpservice: the technicians' service program. Without a display it runs one query of the
-// command catalogue or sends one command, for scripts; the windows come with the Qt part.
+// command catalogue, sends one command or plays recorded operations, for scripts; the windows
+// come with the Qt part.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
 #include <map>
 #include <optional>
 
-#include "comm/frame_codec.h"
 #include "platform/codepage.h"
+#include "service/cli/command_outcome.h"
 #include "service/cli/console_view.h"
+#include "service/cli/playback.h"
 #include "service/cli/queries.h"
 #include "service/engine/kr270.h"
 
@@ -18,6 +20,7 @@ using namespace tarq;
 
 constexpr int kPrinterError = 1;
 constexpr int kLinkError = 2;
+constexpr int kFileError = 3;
 
 const std::map<std::string, int> kProtocols = {
     {"posnet", 0}, {"hugin-sveda", 1}, {"ravelin-taxi", 2}};
@@ -29,19 +32,12 @@ int fail(const std::string& systemText, int code) {
     return code;
 }
 
-// After a command the printer did not refuse through its error report: its CMD bit, and the
-// error number behind it when clear.
-std::optional<int> refusedWith(engine::TKR270& kr) {
-    if (kr.AutoErrorReply) return std::nullopt;
-    if (kr.SendControlByte(wire::ENQ) & 0x04) return std::nullopt;
-    return kr.ReadErrorNumber();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"fpservice: service program for fiscal printers"};
     app.require_subcommand(0, 1);
+    app.fallthrough();  // the options may follow the subcommand too
     std::string port, protocol, charset;
     bool macedonian = false;
     std::optional<int> errorMode;
@@ -70,8 +66,16 @@ int main(int argc, char** argv) {
     std::string text;
     send->add_option("TEXT", text, "Command text, e.g. '#t'")->required();
 
+    auto* play = app.add_subcommand(
+        "play", "Send the recorded operations of an .opr file, or the sequence of an .seq file");
+    std::string playFile;
+    play->add_option("FILE", playFile, "FILE.opr or FILE.seq")->required();
+    play->footer(
+        "Exit status: 0 all done, 1 the printer refused an operation, 2 link failure, "
+        "3 the file cannot be read.");
+
     CLI11_PARSE(app, argc, argv);
-    if (!*query && !*send) {
+    if (!*query && !*send && !*play) {
         std::cout << app.help();
         return 0;
     }
@@ -83,6 +87,15 @@ int main(int argc, char** argv) {
     if (!charset.empty()) settings.characterSet = kCharsets.at(charset);
     if (macedonian) settings.printerVersion = 1;
     settings.pc2Port = engine::kNoPort;
+
+    sequences::TSequences playList;
+    if (*play) {
+        try {
+            playList = cli::loadPlayList(playFile);
+        } catch (const std::exception& e) {
+            return fail(utf8ToSystem(e.what()), kFileError);
+        }
+    }
 
     cli::ConsoleView view;
     try {
@@ -101,15 +114,15 @@ int main(int argc, char** argv) {
                 std::cout << systemToUtf8(line) << "\n";
             return 0;
         }
+        if (*play) {
+            if (const auto failure = cli::playOperations(kr, view, playList, std::cout))
+                return fail(*failure, kPrinterError);
+            return 0;
+        }
         const bool sent = kr.SendCommand(kr.ConvertForPrinter(utf8ToSystem(text)),
                                          engine::sfCheckCode | engine::sfFrame);
-        if (!sent) {
-            if (kr.AutoErrorReply && kr.LastErrorCode != 0)
-                return fail(kr.ErrorText(kr.LastErrorCode), kPrinterError);
-            return fail(view.lastError(), kPrinterError);
-        }
-        if (const auto refused = refusedWith(kr))
-            return fail(kr.ErrorText(*refused), kPrinterError);
+        if (const auto failure = cli::commandFailure(kr, view, sent))
+            return fail(*failure, kPrinterError);
         return 0;
     } catch (const engine::EKR270CommError& e) {
         return fail(e.what(), kLinkError);

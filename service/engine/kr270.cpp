@@ -544,7 +544,7 @@ void TKR270::StopErrorLog() {
     view_.clearProgress();
 }
 
-void TKR270::SendSequence(const std::string& text) {
+bool TKR270::SendSequence(const std::string& text) {
     std::vector<std::string> pieces;
     std::size_t start = 0;
     for (std::size_t at; (at = text.find("\x1b\\", start)) != std::string::npos; start = at + 2)
@@ -569,7 +569,7 @@ void TKR270::SendSequence(const std::string& text) {
         }
         joined += piece;
     }
-    SendCommand(joined, 0, false);
+    return SendCommand(joined, 0, false);
 }
 
 }  // namespace tarq::engine

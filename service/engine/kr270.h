@@ -67,7 +67,8 @@ public:
     std::string ReadWithTimeout(const std::string& terminator, int maxLength, int timeoutMs);
     unsigned char SendControlByte(unsigned char code);
     void SendBell();
-    void SendSequence(const std::string& text);
+    // False when the sequence did not go out or the printer's error report refused it.
+    bool SendSequence(const std::string& text);
     void BeginBatch();
     bool EndBatch();
     void CancelBatch();

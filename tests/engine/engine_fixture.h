@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,10 @@ public:
         return answerYes;
     }
     void hourglass(bool) override {}
-    void sentFrame(const std::string& printable) override { sent.push_back(printable); }
+    void sentFrame(const std::string& printable) override {
+        sent.push_back(printable);
+        if (onSent) onSent(printable);
+    }
     void receivedFrame(const std::string& printable) override { received.push_back(printable); }
     bool timeViewVisible() const override { return timeVisible; }
     void executionTime(const std::string& text) override { times.push_back(text); }
@@ -41,6 +45,7 @@ public:
     std::vector<std::vector<std::string>> errorDialogs;
     bool answerYes = false;
     bool timeVisible = false;
+    std::function<void(const std::string&)> onSent;  // e.g. a sequence recorder
 };
 
 // Settings that open COM7, mapped to the pair's slave side.
@@ -57,9 +62,12 @@ inline EngineSettings settingsFor(const test::PtyPair& pty, int protocol, int pr
 // The engine and a virtual service printer behind a pseudo-terminal.
 class EngineOnPrinter {
 public:
-    EngineOnPrinter(int protocol, bool macedonian = false, const std::string& port = "COM7")
+    // `log` receives the printer's frame log; read it once the fixture is gone.
+    EngineOnPrinter(int protocol, bool macedonian = false, const std::string& port = "COM7",
+                    std::ostream* log = nullptr)
         : printer_([&] {
               fpsim::VirtualPrinterOptions o;
+              o.log = log;
               o.model = &fpsim::model(macedonian ? "SERVICE MK" : "SERVICE PL");
               o.clock = [] { return DateTime{2024, 3, 7, 12, 30, 15}; };
               return o;

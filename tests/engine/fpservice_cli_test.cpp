@@ -1,46 +1,20 @@
 // fpservice without a display, run as a program against the virtual printer.
-#include <stdio.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 
 #include "service/engine/engine_settings.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/program_run.h"
 
 namespace tarq::engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
-    int exitCode;
-    std::string output;
-};
-
-Run fpservice(const std::string& args) {
-    const std::string command = std::string(FPSERVICE_PATH) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    char buf[512];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;)
-        out.append(buf, n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+test::ProgramRun fpservice(const std::string& args) {
+    return test::runProgram(std::string(FPSERVICE_PATH) + " " + args);
 }
 
-class FpserviceCli : public ::testing::Test {
-protected:
-    void SetUp() override {
-        config_ = fs::temp_directory_path() / ("tarq-fpservice-" + std::to_string(::getpid()));
-        fs::create_directories(config_);
-        ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
-    }
-    void TearDown() override {
-        fs::remove_all(config_);
-        ::unsetenv("XDG_CONFIG_HOME");
-    }
-    fs::path config_;
-};
+using FpserviceCli = test::WithOwnConfigHome;
 
 TEST_F(FpserviceCli, QueryPrintsTheLinesAndARefusalExitsWithTheErrorText) {
     testing::EngineOnPrinter p(2);

@@ -1,0 +1,28 @@
+#include "service/cli/command_outcome.h"
+
+#include "comm/frame_codec.h"
+#include "service/engine/engine_text.h"
+
+namespace tarq::cli {
+
+std::optional<std::string> commandFailure(engine::TKR270& kr, const ConsoleView& view, bool sent) {
+    if (!sent) {
+        if (kr.AutoErrorReply && kr.LastErrorCode != 0) return kr.ErrorText(kr.LastErrorCode);
+        if (!view.lastError().empty()) return view.lastError();
+        return engine::sys("Sekwencja nie została wysłana.");
+    }
+    if (kr.AutoErrorReply) return std::nullopt;  // the error report came with the write
+    if (kr.CheckAfterDocument) {
+        try {
+            kr.CheckPrinter();
+            return std::nullopt;
+        } catch (const engine::EKR270Error&) {
+            return kr.ErrorText(kr.ReadErrorNumber());
+        }
+    }
+    // No check after documents: the status byte's CMD bit, and the error number behind it.
+    if (kr.SendControlByte(wire::ENQ) & 0x04) return std::nullopt;
+    return kr.ErrorText(kr.ReadErrorNumber());
+}
+
+}  // namespace tarq::cli
