@@ -33,7 +33,17 @@ ScriptRunner::ScriptRunner(Ref<TTarqFiscalPrinter> control) : control_(std::move
 std::string ScriptRunner::RunLine(const std::string& line) {
     Json result;
     try {
-        result = Run(ParseJson(line));
+        result = RunRequest(ParseJson(line));
+    } catch (const std::invalid_argument& e) {
+        result = Failure(E_INVALIDARG, std::string("Malformed request: ") + e.what(), kSource);
+    }
+    return result.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Json ScriptRunner::RunRequest(const Json& request) {
+    Json result;
+    try {
+        result = Run(request);
     } catch (const std::invalid_argument& e) {
         result = Failure(E_INVALIDARG, std::string("Malformed request: ") + e.what(), kSource);
     } catch (const AutomationError& e) {
@@ -41,7 +51,7 @@ std::string ScriptRunner::RunLine(const std::string& line) {
     } catch (const std::exception& e) {
         result = Failure(E_UNEXPECTED, e.what(), kSource);
     }
-    return result.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return result;
 }
 
 int ScriptRunner::RunStream(std::istream& in, std::ostream& out) {

@@ -17,6 +17,8 @@ public:
 
     // One request line to one result line (without the line end).
     std::string RunLine(const std::string& line);
+    // One parsed request to its result; never throws.
+    Json RunRequest(const Json& request);
     // Every non-blank line of `in`; returns the number of requests that failed.
     int RunStream(std::istream& in, std::ostream& out);
     // Member calls that went through but whose result was false: the printer did not do it.

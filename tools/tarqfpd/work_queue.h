@@ -1,0 +1,64 @@
+#pragma once
+// One thread running jobs one at a time in the order they were handed in; a bounded queue.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace tarq::tarqfpd {
+
+template <class Result>
+class WorkQueue {
+public:
+    explicit WorkQueue(std::size_t capacity) : capacity_(capacity), thread_([this] { Serve(); }) {}
+    ~WorkQueue() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    WorkQueue(const WorkQueue&) = delete;
+    WorkQueue& operator=(const WorkQueue&) = delete;
+
+    // Nothing when the queue is full.
+    std::optional<std::future<Result>> Submit(std::function<Result()> job) {
+        std::packaged_task<Result()> task(std::move(job));
+        auto future = task.get_future();
+        {
+            std::lock_guard lock(mutex_);
+            if (jobs_.size() >= capacity_) return std::nullopt;
+            jobs_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+        return future;
+    }
+
+private:
+    void Serve() {
+        for (;;) {
+            std::packaged_task<Result()> task;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+                if (jobs_.empty()) return;  // stopping with nothing left
+                task = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            task();
+        }
+    }
+
+    const std::size_t capacity_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<Result()>> jobs_;
+    bool stopping_ = false;
+    std::thread thread_;  // last: starts once the members above exist
+};
+
+}  // namespace tarq::tarqfpd
