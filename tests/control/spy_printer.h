@@ -280,12 +280,13 @@ public:
 
     // clang-format on
 
+    std::string failing;  // the operation that reports a printer failure
+
 private:
     bool Called(const char* operation) {
         calls.emplace_back(operation);
         return failing != operation;
     }
-    std::string failing;  // the operation that reports a printer failure
     // Reads each object's text through the driver's object text rule into objectTexts and writes
     // kSpyObjectText back through it, as an operation that reads and fills objects does.
     bool Touched(std::initializer_list<Dispatchable*> objects, const char* operation) {

@@ -62,6 +62,7 @@ TEST_F(ScriptTest, PharmacyObjectsMadeByCoclassNameReachTheDriver) {
     EXPECT_EQ(Printer().calls.back(), "MedicineValuation");
     // The spy reads each object's first text: the medicine's is Prescription (empty).
     EXPECT_EQ(Printer().objectTexts, (std::vector<std::string>{"", "", "K1"}));
+}
 
 TEST_F(ScriptTest, PrinterFailuresAreCountedApartFromBadRequests) {
     Printer().failing = "CloseReceipt";

@@ -1,5 +1,8 @@
 #include "tools/tarqfpd/http_service.h"
 
+#include <chrono>
+#include <thread>
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -55,10 +58,25 @@ int HttpService::Bind() {
 }
 
 void HttpService::Run() {
+    {
+        std::lock_guard lock(runMutex_);
+        if (stopRequested_) return;
+        runStarted_ = true;
+    }
     server_->listen_after_bind();
+    runEnded_ = true;
 }
 
 void HttpService::Stop() {
+    {
+        std::lock_guard lock(runMutex_);
+        stopRequested_ = true;
+        if (!runStarted_) return;  // Run() will not start serving
+    }
+    // The server ignores a stop that comes before its loop has begun, so wait for the loop. This
+    // happens only on shutdown and lasts until the listening thread gets to its first step.
+    while (!server_->is_running() && !runEnded_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server_->stop();
 }
 

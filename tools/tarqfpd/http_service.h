@@ -1,7 +1,9 @@
 #pragma once
 // The daemon's HTTP face: authentication, CORS, limits and the routes, over one PrinterSession
 // and one work queue per configured printer.
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 
@@ -42,6 +44,10 @@ private:
     ServiceLog& log_;
     std::map<std::string, std::unique_ptr<Printer>> printers_;
     std::unique_ptr<httplib::Server> server_;
+    std::mutex runMutex_;
+    bool stopRequested_ = false;
+    bool runStarted_ = false;
+    std::atomic<bool> runEnded_{false};
 };
 
 }  // namespace tarq::tarqfpd
