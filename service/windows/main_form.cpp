@@ -96,7 +96,10 @@ TMainForm::TMainForm(QString iniPath, QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The engine closes its links on the way out and reports that to the port buttons.
+    kr_.reset();
+}
 
 void TMainForm::buildActions() {
     for (const auto& row : mainActions()) {
@@ -243,7 +246,7 @@ void TMainForm::connectActions() {
         guarded([this] {
             const auto date = reportDateFromClock(kr_->ReadClock());
             kr_->Run(engine::Operation::DailyReportWithDate,
-                     {{date.year, date.month, date.day}, {}, {}});
+                     {{"1", date.year, date.month, date.day}, {}, {}});
         });
     });
     on("FPDayRepManual",
