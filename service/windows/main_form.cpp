@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -212,8 +213,11 @@ void TMainForm::buildStatusStrip() {
     progress_->setMaximumHeight(15);
     progress_->setTextVisible(false);
     progress_->setValue(0);
+    statusText_ = new QLabel;
+    statusText_->setObjectName("StatusText");
     statusBar()->addWidget(statusPanel_);
     statusBar()->addWidget(progress_);
+    statusBar()->addWidget(statusText_, 1);
 }
 
 void TMainForm::connectActions() {
@@ -378,6 +382,15 @@ void TMainForm::guarded(const std::function<void()>& operation) {
     }
 }
 
+bool TMainForm::event(QEvent* event) {
+    // Hints go to the status text beside the panel and the progress bar, not over them.
+    if (event->type() == QEvent::StatusTip) {
+        statusText_->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == toolBar_ && event->type() == QEvent::MouseButtonPress)
         beepGesture(static_cast<QMouseEvent*>(event));
@@ -435,16 +448,16 @@ void TMainForm::hourglass(bool on) {
 
 void TMainForm::sentFrame(const std::string& printable) {
     statusPanel_->setText(u("Wysłano"));
-    statusBar()->showMessage(fromSystem(printable));
+    statusText_->setText(fromSystem(printable));
 }
 
 void TMainForm::receivedFrame(const std::string& printable) {
     statusPanel_->setText(u("Odebrano"));
-    statusBar()->showMessage(fromSystem(printable));
+    statusText_->setText(fromSystem(printable));
 }
 
 void TMainForm::executionTime(const std::string& text) {
-    statusBar()->showMessage(fromSystem(text));
+    statusText_->setText(fromSystem(text));
 }
 
 void TMainForm::portTools(const engine::PortToolState& state) {
@@ -462,7 +475,7 @@ void TMainForm::portTools(const engine::PortToolState& state) {
 void TMainForm::clearProgress() {
     progress_->setValue(0);
     statusPanel_->clear();
-    statusBar()->clearMessage();
+    statusText_->clear();
 }
 
 void TMainForm::appendSequence(const std::string& printable) {

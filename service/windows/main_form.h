@@ -82,6 +82,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -108,7 +109,7 @@ private:
     QToolBar* toolBar_;
     QMenu* portMenu_;
     QToolButton *selectPortButton_ = nullptr, *helpOnButton_ = nullptr;
-    QLabel* statusPanel_;
+    QLabel *statusPanel_, *statusText_;
     QProgressBar* progress_;
     QTimer* beepTimer_;
     bool beepArmed_ = false;
