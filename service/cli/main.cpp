@@ -1,6 +1,6 @@
-// fpservice: the technicians' service program. Without a display it runs one query of the
-// command catalogue, sends one command or plays recorded operations, for scripts; the windows
-// come with the Qt part.
+// fpservice: the technicians' service program. Without a subcommand it opens its windows; the
+// subcommands run one query of the command catalogue, send one command or play recorded
+// operations, without a display.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -13,6 +13,9 @@
 #include "service/cli/playback.h"
 #include "service/cli/queries.h"
 #include "service/engine/kr270.h"
+#ifdef TARQ_WITH_WINDOWS
+#include "service/windows/gui_main.h"
+#endif
 
 namespace {
 
@@ -76,6 +79,11 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
     if (!*query && !*send && !*play) {
+#ifdef TARQ_WITH_WINDOWS
+        if (windows::displayAvailable()) return windows::runGui(argc, argv);
+        std::cout << "fpservice: no display to open the windows on (set DISPLAY, or "
+                     "QT_QPA_PLATFORM=offscreen); the subcommands need none.\n\n";
+#endif
         std::cout << app.help();
         return 0;
     }

@@ -366,7 +366,8 @@ Outcome closeReceipt(CommandContext& ctx, const Command& c) {
 // ---- reports and cash ----
 
 Outcome dailyReport(CommandContext& ctx, const Command& c) {
-    if (tooManyParams(c, 1)) return ctx.fail(Fault::ParamCount);
+    // Bare, with the prefix, or dated as "1;yy;mm;dd" (the report is dated by the clock).
+    if (tooManyParams(c, 1) && c.params.size() != 4) return ctx.fail(Fault::ParamCount);
     auto& s = ctx.state;
     if (s.receipt.open) return ctx.fail(Fault::WrongMode);
     const auto now = ctx.clock.now();

@@ -1,0 +1,392 @@
+// fpservice's windows as a technician drives them: actions, the settings dialog and its INI
+// round trip, the small dialogs, the error dialog, and the report and cash actions against the
+// virtual printer with the frames checked on its log. Screenshots of each window.
+// The printer's headers come first: Qt's "emit" keyword would rename a member there.
+#include "tests/support/pty_pair.h"
+#include "tools/fpsim/model_registry.h"
+#include "tools/fpsim/virtual_printer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+#include <sstream>
+
+#include "platform/codepage.h"
+#include "platform/ini_file.h"
+#include "platform/text.h"
+#include "service/windows/action_table.h"
+#include "service/windows/main_form.h"
+#include "service/windows/window_logic.h"
+
+namespace tarq::windows {
+namespace {
+
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+void screenshot(QWidget& widget, const QString& name) {
+    const QString folder = qEnvironmentVariable("TARQ_SCREENSHOT_DIR", QDir::tempPath());
+    QDir().mkpath(folder);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QVERIFY(widget.grab().save(folder + "/" + name));
+}
+
+// Runs `step` on the modal dialog once it is up (from the event loop, so exec() can return).
+void whenModal(std::function<void(QWidget*)> step) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            step(modal);
+        }
+    });
+    timer->start();
+}
+
+// The virtual service printer behind a pseudo-terminal mapped to COM7, logging its frames.
+struct PrinterOnCom7 {
+    PrinterOnCom7()
+        : printer([this] {
+              fpsim::VirtualPrinterOptions o;
+              o.model = &fpsim::model("SERVICE PL");
+              o.log = &log;
+              o.clock = [] { return DateTime{2024, 3, 7, 12, 30, 15}; };
+              return o;
+          }()) {
+        ::setenv("TARQ_PORTS", ("COM7=" + pty.slavePath()).c_str(), 1);
+        printer.withPrinter([](fpsim::PrinterEngine& p) {
+            p.state().programming.rates[0] = {fpsim::TaxRate::Kind::Percent,
+                                              Currency::fromUnits(23)};
+            p.fiscalise("ABC12345678");
+            return 0;
+        });
+        printer.attach(pty.masterFd());
+    }
+    ~PrinterOnCom7() { printer.detach(); }
+    fpsim::PrinterState state() {
+        return printer.withPrinter([](fpsim::PrinterEngine& p) { return p.state(); });
+    }
+    std::string frames() {
+        printer.withPrinter([](fpsim::PrinterEngine&) { return 0; });
+        return log.str();
+    }
+
+    std::ostringstream log;
+    test::PtyPair pty;
+    fpsim::VirtualPrinter printer;
+};
+
+bool onCom7(const std::string& name) {
+    return name == "COM7";
+}
+
+// Message boxes the engine shows are answered with their default button and recorded, so a
+// test never waits on one.
+class MessageBoxes : public QObject {
+public:
+    MessageBoxes() {
+        timer_.setInterval(20);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts.push_back(box->text());
+                box->done(QMessageBox::No);
+            }
+        });
+        timer_.start();
+    }
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+}  // namespace
+
+class WindowsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    MessageBoxes boxes_;
+    QString ini() const { return dir_.filePath("KR270Dg.Ini"); }
+
+    // A main window on COM7 with the given stored settings.
+    std::unique_ptr<TMainForm> mainOnCom7(engine::EngineSettings s = {}) {
+        auto form = std::make_unique<TMainForm>(ini());
+        s.port = "COM7";
+        s.pc2Port = engine::kNoPort;
+        form->createEngine(s, buildPortList(onCom7));
+        form->engine().ReplyTimeout = 3000;
+        return form;
+    }
+
+private slots:
+    void init() { boxes_.texts.clear(); }
+
+    void actionsHaveTheirCaptionsHintsAndShortCuts() {
+        TMainForm form(ini());
+        struct Case {
+            const char *name, *caption, *tip, *status, *shortcut;
+        } cases[] = {
+            {"FileNew", "&Nowy", "Nowy...", "Nowy...", "Ctrl+N"},
+            {"FileOpen", "&Otwórz", "Otwórz...", "Otwórz...", "Ctrl+O"},
+            {"FileSave", "&Zapisz", "Zapisz...", "Zapisz...", "Ctrl+S"},
+            {"FileExit", "&Koniec", "Exit", "Exit application", ""},
+            {"FPSend", "Wyslij do drukarki", "Wyślij do drukarki", "Wyślij do drukarki", ""},
+            {"Settings", "Ustawienia...",
+             "Ustawienia programu:   \r\n · Komunikacja   \r\n · Obsługa błędów   \r\n"
+             " · Paragon   \r\n · Dane opcjonalne   \r\n · Protokoły   ",
+             "Ustawienia...", ""},
+            {"WindowTileHorizontal", "Sąsiadująco w p&oziomie", "", "", ""},
+            {"SelectMKI", "&Macedońska", "Wybór macedońskiej wersji drukarki fiskalnej",
+             "Wybór macedońskiej wersji drukarki fiskalnej", ""},
+        };
+        for (const auto& c : cases) {
+            QAction* a = form.action(c.name);
+            QVERIFY2(a, c.name);
+            QCOMPARE(a->text(), u(c.caption));
+            if (*c.tip) QCOMPARE(a->toolTip(), u(c.tip));
+            QCOMPARE(a->statusTip(), u(c.status));
+            QCOMPARE(a->shortcut(), QKeySequence(c.shortcut));
+        }
+        for (const auto& row : mainActions())
+            QVERIFY2(form.action(row.name), row.name);
+        QVERIFY(form.action("SelectPLK")->isChecked());
+        QCOMPARE(form.portMenu()->actions().size(), 6);
+        QVERIFY(form.toolBar()->findChild<QWidget*>("OpenPortTB"));
+        QVERIFY(form.toolBar()->findChild<QWidget*>("HelpOnTB"));
+        QVERIFY(
+            form.windowTitle().startsWith(u("Diagnostyka drukarek fiskalnych KADMETA. Wersja ")));
+        QVERIFY(form.windowTitle().endsWith("x"));
+    }
+
+    void portListIsSortedWithoutRegardToCase() {
+        const auto ports = buildPortList([](const std::string& n) {
+            return n == "COM1" || n == "COM2" || n == "COM10" || n == "LPT1";
+        });
+        QCOMPARE(ports, (std::vector<std::string>{"Brak", "COM1", "COM10", "COM2", "LPT1"}));
+        QCOMPARE(matchPort(ports, "com10"), std::string("COM10"));
+        QVERIFY(matchPort(ports, "TarqCommHub").empty());
+    }
+
+    void aboutBoxVersionLine() {
+        QCOMPARE(
+            versionTextFromCaption("Diagnostyka drukarek fiskalnych KADMETA. Wersja 8.3.1.10x"),
+            std::string("Wersja 8.3.1.10x"));
+        QCOMPARE(versionTextFromCaption("X Wersja 1.2 beta 3"), std::string("Wersja 1.2"));
+        TAboutDlg about(u("Diagnostyka drukarek fiskalnych KADMETA. Wersja 8.3.1.10x"));
+        QCOMPARE(about.versionLine(), u("Program serwisowy. Wersja 8.3.1.10x"));
+        screenshot(about, "about.png");
+    }
+
+    void reportDateIsCutFromTheClock() {
+        const auto d = reportDateFromClock("2024-03-07 12:30");
+        QCOMPARE(d.year + d.month + d.day, std::string("240307"));
+        QVERIFY(reportDateFromClock("").year.empty());
+    }
+
+    void documentTypeDialog() {
+        TDocTypesDlg dialog;
+        // Enter presses the default button, "Anuluj".
+        whenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+        QCOMPARE(dialog.choose(), 0);
+        whenModal([](QWidget* w) {
+            auto* d = static_cast<TDocTypesDlg*>(w);
+            d->list()->setCurrentRow(1);
+            static_cast<QDialog*>(w)->accept();
+        });
+        QCOMPARE(dialog.choose(), 2);
+        screenshot(dialog, "document_types.png");
+        dialog.hide();
+    }
+
+    void listChoice() {
+        TListDialogForm list;
+        QCOMPARE(list.choose("Logi", {}), -1);
+        QVERIFY(!list.isVisible());
+        whenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+        QCOMPARE(list.choose("Logi", {"a", "b"}), 0);
+    }
+
+    void newOpenSaveAndSendFollowTheDocumentType() {
+        TMainForm* form = new TMainForm(ini());
+        engine::EngineSettings none;
+        none.port = none.pc2Port = engine::kNoPort;
+        form->createEngine(none, {"Brak"});
+        std::vector<std::pair<int, QString>> opened;
+        int saved = 0;
+        form->documents.create = [&](int type) {
+            opened.push_back({type, {}});
+            return nullptr;
+        };
+        form->documents.load = [&](int type, const QString& path) {
+            opened.push_back({type, path});
+            return nullptr;
+        };
+        form->documents.save = form->documents.print = [&](QWidget*) { return ++saved > 0; };
+        whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+        form->action("FileNew")->trigger();
+        whenModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });  // no line selected
+        form->action("FileNew")->trigger();
+        QVERIFY(opened.empty());
+        form->askOpenFile = [] { return std::pair<QString, int>{"/tmp/a.par", 2}; };
+        form->action("FileOpen")->trigger();
+        form->askOpenFile = [] { return std::pair<QString, int>{"/tmp/b.par", 1}; };
+        form->action("FileOpen")->trigger();
+        QCOMPARE(opened.size(), 2u);
+        QCOMPARE(opened[0].first, 2);
+        QCOMPARE(opened[1].first, 1);
+        QCOMPARE(form->currentFolder(), u("/tmp"));
+        form->action("FileSave")->trigger();
+        form->action("FPSend")->trigger();
+        QCOMPARE(saved, 0);  // no document window
+        delete form;
+    }
+
+    void settingsStartUpOkRulesAndIniRoundTrip() {
+        PrinterOnCom7 printer;
+        {
+            engine::EngineSettings stored;
+            stored.characterSet = 1;
+            stored.protocolVersion = 1;
+            auto form = mainOnCom7(stored);
+            auto& kr = form->engine();
+            QCOMPARE(kr.CharacterSet, 3);  // replaced at every start
+            QCOMPARE(kr.ProtocolVersion, 1);
+            QCOMPARE(kr.PortName(), std::string("COM7"));
+            QVERIFY(kr.CashName.empty());
+            TOptionsDlg& dlg = *form->optionsDialog();
+            QCOMPARE(dlg.PortCB->currentText(), u("COM7"));
+            QCOMPARE(dlg.CashierNameEd->text(), u("Józef Kowalski"));
+            dlg.CharsetCB->setCurrentIndex(2);
+            dlg.ErrorType[4]->setChecked(true);
+            dlg.DiscountCB->setCurrentIndex(1);
+            dlg.OptionalCB->setChecked(true);
+            dlg.accept();
+            QCOMPARE(kr.CharacterSet, 2);
+            QVERIFY(kr.AutoErrorReply);
+            QCOMPARE(kr.DiscountCalculation, 1);
+            QCOMPARE(kr.CashierName, utf8ToSystem("Józef Kowalski"));
+            for (int page = 0; page < dlg.Pages->count(); ++page) {
+                dlg.Pages->setCurrentIndex(page);
+                screenshot(dlg, QString("settings_%1.png").arg(page + 1));
+            }
+            dlg.hide();
+            form->close();
+        }
+        const auto back = engine::loadSettings(ini().toStdString());
+        QCOMPARE(back.characterSet, 2);
+        QCOMPARE(back.protocolVersion, 1);
+        QCOMPARE(back.port, std::string("COM7"));
+        QVERIFY(!IniFile(ini().toStdString()).readString("Configuration", "CurrDir").empty());
+    }
+
+    void aStoredPortNotListedLeavesBrak() {
+        TMainForm form(ini());
+        engine::EngineSettings s;
+        s.port = "TarqCommHub";
+        s.pc2Port = engine::kNoPort;
+        form.createEngine(s, buildPortList(onCom7));
+        QCOMPARE(form.optionsDialog()->PortCB->currentText(), u("Brak"));
+        QVERIFY(sameName(form.engine().PortName(), "Brak"));
+    }
+
+    void errorDialogShowsSequencesAndCashInformation() {
+        TMainForm form(ini());
+        engine::EngineSettings none;
+        none.port = none.pc2Port = engine::kNoPort;
+        form.createEngine(none, {"Brak"});
+        form.clearSequences();
+        form.appendSequence("<ESC>P0$h<ESC>\\");
+        form.appendSequence("<ESC>P1;Mleko<CR>#l<ESC>\\");
+        TKr270ErrorDlg& dlg = *form.errorDialog();
+        whenModal([](QWidget* w) {
+            screenshot(*w, "error_dialog.png");
+            static_cast<TKr270ErrorDlg*>(w)->AbortBt->click();
+        });
+        form.showErrorDialog(
+            {utf8ToSystem("Ostatni błąd = Paragon nie został rozpoczęty"), "Totalizer A = 5"});
+        QCOMPARE(dlg.SequencesMem->toPlainText(),
+                 u("<ESC>P0$h<ESC>\\\n<ESC>P1;Mleko<CR>#l<ESC>\\"));
+        QCOMPARE(dlg.CRInfoMem->toPlainText(),
+                 u("Ostatni błąd = Paragon nie został rozpoczęty\nTotalizer A = 5"));
+        QVERIFY(dlg.isHidden());
+        const QString file = dir_.filePath("sent.ssq");
+        QVERIFY(dlg.saveSequences(file));
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("<ESC>P0$h<ESC>\\\r\n<ESC>P1;Mleko<CR>#l<ESC>\\\r\n"));
+        QCOMPARE(dlg.windowTitle(), u("Błąd KR270"));
+    }
+
+    void hubPropertiesFollowTheProtocol() {
+        TTarqCommHubPropForm hub;
+        whenModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+        QVERIFY(hub.showFor(2));
+        QCOMPARE(hub.channelNumber()->text(), u("3"));
+        QCOMPARE(hub.channelName()->text(), u("RFT-RFP"));
+        whenModal([](QWidget* w) {
+            auto* h = static_cast<TTarqCommHubPropForm*>(w);
+            h->standardField()->setText("20000");
+            screenshot(*w, "hub_properties.png");
+            h->reject();
+        });
+        QVERIFY(!hub.showFor(0));
+        QCOMPARE(hub.channelName()->text(), u("Channel 1"));
+        QCOMPARE(hub.standardTimeout(), u("20000"));  // keeps what was typed
+    }
+
+    void dailyReportAndCashResetReachThePrinter() {
+        PrinterOnCom7 printer;
+        auto form = mainOnCom7();
+        auto& kr = form->engine();
+        // A sale, so that the daily report has totals to close.
+        QVERIFY(kr.Run(engine::Operation::BeginTransaction, {{"0"}, {}, {}}));
+        QVERIFY(kr.SendTransactionLine({"1", "Mleko", "", "", "", "", "", "5", "2.5", "A", "2"}));
+        engine::TransactionEnd end;
+        end.codeText = "K1";
+        end.discount = "0";
+        end.total = end.payment = "5";
+        QVERIFY(kr.EndTransaction(end));
+        QVERIFY(kr.Run(engine::Operation::CashIn, {{}, {}, {"7.50"}}));
+        QCOMPARE(QString::fromStdString(kr.ReadCashInDrawer()), u("12.5"));
+        form->action("FPResetCash")->trigger();
+        // Commands are not answered; a query after them waits until the printer has done them.
+        QCOMPARE(QString::fromStdString(kr.ReadCashInDrawer()), u("0"));
+        form->action("FPDayRepAutomatic")->trigger();
+        kr.ReadClock();
+        QVERIFY2(printer.state().fiscal.records.size() == 1u, printer.frames().c_str());
+        const std::string frames = printer.frames();
+        QVERIFY2(frames.find("#d12.5/") != std::string::npos, frames.c_str());
+        QVERIFY2(frames.find("P1;24;03;07#r") != std::string::npos, frames.c_str());
+        QVERIFY(form->action("COMOpen")->isChecked());
+        QCOMPARE(form->progressBar()->value(), 0);
+        QVERIFY2(boxes_.texts.isEmpty(), qPrintable(boxes_.texts.join("; ")));
+        screenshot(*form, "main_window.png");
+        form->close();
+    }
+};
+
+}  // namespace tarq::windows
+
+QTEST_MAIN(tarq::windows::WindowsTest)
+#include "windows_test.moc"
