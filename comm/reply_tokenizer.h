@@ -9,6 +9,9 @@ namespace tarq {
 class ReplyTokenizer {
   public:
     explicit ReplyTokenizer(std::string_view text) : rest_(text) {}
+    // The tokenizer reads the text in place: a temporary string would be gone before the reading.
+    explicit ReplyTokenizer(std::string&&) = delete;
+    explicit ReplyTokenizer(const char* text) : rest_(text) {}
 
     // Text up to the first occurrence of `delimiter`; without one, the whole rest.
     std::string next(std::string_view delimiter);

@@ -208,14 +208,16 @@ std::string textAfter(const std::string& content, const std::string& marker) {
 
 AuthorizationState parseAuthorizationState(const std::string& content) {
     AuthorizationState a;
-    ReplyTokenizer t(textAfter(content, "#A"));
+    const std::string text = textAfter(content, "#A");
+    ReplyTokenizer t(text);
     a.first = t.next("/");
     a.second = t.next("/");
     const std::string rest(t.rest());
     const auto count = std::count(rest.begin(), rest.end(), '@');
     ReplyTokenizer items(rest);
     for (long i = 0; i < count; ++i) {
-        ReplyTokenizer item(items.next("@"));
+        const std::string field = items.next("@");
+        ReplyTokenizer item(field);
         a.items.push_back(item.next("\r"));
     }
     return a;
@@ -278,13 +280,15 @@ int parseErrorNumber(const std::string& reply, int protocolVersion) {
 }
 
 std::string parseTunnelNumber(const std::string& reply) {
-    ReplyTokenizer t(textAfter(reply, "^x"));
+    const std::string text = textAfter(reply, "^x");
+    ReplyTokenizer t(text);
     const auto n = asNumber(t.next("/"));
     return n ? std::to_string(*n) : "0";
 }
 
 std::string parseTunnelText(const std::string& reply) {
-    ReplyTokenizer t(textAfter(reply, "^x"));
+    const std::string text = textAfter(reply, "^x");
+    ReplyTokenizer t(text);
     t.next("/");
     return t.next("\r");
 }
