@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_file_fixture.h"
 #include "driverlib/objects/eft_authorization.h"
 #include "driverlib/objects/eft_receipt.h"
 #include "driverlib/objects/eft_reconciliation_report.h"
@@ -34,26 +35,9 @@ Variant get(Dispatchable& object, std::string_view name, std::vector<Variant> ar
     return result;
 }
 
-class DocumentFileTest : public ::testing::Test {
+class DocumentFileTest : public test::TempFileTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tarq-doc-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        path_ = (dir_ / "FP.DAT").string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    void writeRaw(const std::string& content) { std::ofstream(path_, std::ios::binary) << content; }
-    std::string readRaw() const {
-        std::ifstream in(path_, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
-
-    fs::path dir_;
-    std::string path_;
+    void SetUp() override { MakeFolderFor("FP.DAT"); }
 };
 
 // Every stored property of the object changed to a value of its own: texts "<name>-x", numbers

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/temp_file_fixture.h"
 #include "platform/codepage.h"
 #include "platform/locale_settings.h"
 
@@ -17,26 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class IniFileTest : public ::testing::Test {
+class IniFileTest : public test::TempFileTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tarq-ini-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        path_ = (dir_ / "test.ini").string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    void writeRaw(const std::string& content) { std::ofstream(path_, std::ios::binary) << content; }
-    std::string readRaw() const {
-        std::ifstream in(path_, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
-
-    fs::path dir_;
-    std::string path_;
+    void SetUp() override { MakeFolderFor("test.ini"); }
 };
 
 // Keys before any section, comments, junk, odd spacing, quotes, duplicates and LF-only line ends.
