@@ -5,6 +5,7 @@
 #include "driverlib/drivers/druvex_pl_printer.h"
 #include "driverlib/drivers/druvex_ro_printer.h"
 #include "driverlib/drivers/druvex_ve_printer.h"
+#include "driverlib/drivers/talvo_apt_printer.h"
 #include "driverlib/drivers/talvo_pl_printer.h"
 
 namespace tarq {
@@ -30,6 +31,7 @@ constexpr DriverRow kDrivers[] = {
     {"TALVO PL 1.0", "TTarqDruvexPL4PrinterDM", Make<TTarqDruvexPL4PrinterDM>},
     {"DRUVEX VE 1.0", "TTarqDruvexVEPrinterDM", Make<TTarqDruvexVEPrinterDM>},
     {"XT9k RO 1.0", "TTarqDruvexROPrinterDM", Make<TTarqDruvexROPrinterDM>},
+    {"TALVO PL APT", "TTarqDruvexPL5PrinterDM", Make<TTarqDruvexPL5PrinterDM>},
 };
 
 }  // namespace
