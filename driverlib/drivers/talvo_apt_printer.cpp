@@ -157,6 +157,39 @@ constexpr Field kPosnet2Tail[] = {
     &Valuation::Province,
 };
 
+// The two forms of a compounded medicine's valuation: ingredient count and flags, the code, the
+// head and ingredient lines, and the form's tail.
+struct RecipeForm {
+    std::span<const int> flags;
+    Sense sense;
+    const char* code;
+    std::span<const Field> tail;
+};
+constexpr RecipeForm kRecipeKadmeta{kRecipeKadmetaPrints, Sense::Print, "@l", kRecipeKadmetaTail};
+constexpr RecipeForm kRecipePosnet{kRecipePosnetSkips, Sense::Skip, "*y", kRecipePosnetTail};
+
+// The three forms of a prescription's valuation, by Action from 5 on: medicine count and flags,
+// the code, the heading, each medicine's fields, and the tail.
+enum class Heading {
+    NameAndNumber,      // Prescription.Name and Number
+    FirstPrescription,  // the first medicine's Prescription, none without medicines
+};
+struct PrescriptionForm {
+    std::span<const int> flags;
+    Sense sense;
+    const char* code;
+    Heading heading;
+    std::span<const Field> medicine;
+    std::span<const Field> tail;
+};
+// clang-format off
+constexpr PrescriptionForm kPrescriptionForms[] = {
+    {kPrescriptionKadmetaPrints, Sense::Print, "@r", Heading::NameAndNumber,     kKadmetaMedicine, kKadmetaTail},
+    {kPrescriptionPosnet1Skips,  Sense::Skip,  "*x", Heading::FirstPrescription, kPosnet1Medicine, kPosnet1Tail},
+    {kPrescriptionPosnet2Skips,  Sense::Skip,  "*m", Heading::NameAndNumber,     kPosnet2Medicine, kPosnet2Tail},
+};
+// clang-format on
+
 // The objects a printout reads its fields from; a table names only the ones its call has.
 using Objects = std::tuple<const Drug*, const Valuation*, const Staff*>;
 
@@ -295,21 +328,17 @@ bool TTarqDruvexPL5PrinterDM::MedicineValuation(int Action, ITarqFPMedicine* Dru
             PutFields(command, objects, kValuationFields);
             break;
         case ofaRecipeMedicineValuationKADMETA:
+        case ofaRecipeMedicineValuationPOSNET: {
+            const auto& form =
+                Action == ofaRecipeMedicineValuationKADMETA ? kRecipeKadmeta : kRecipePosnet;
             command.Num(Drug->Ingredients->Count());
-            PutFlags(command, kRecipeKadmetaPrints, PrintFlags, Sense::Print);
-            command.Code("@l");
+            PutFlags(command, form.flags, PrintFlags, form.sense);
+            command.Code(form.code);
             PutFields(command, objects, kRecipeHead);
             PutIngredients(command, *Drug->Ingredients);
-            PutFields(command, objects, kRecipeKadmetaTail);
+            PutFields(command, objects, form.tail);
             break;
-        case ofaRecipeMedicineValuationPOSNET:
-            command.Num(Drug->Ingredients->Count());
-            PutFlags(command, kRecipePosnetSkips, PrintFlags, Sense::Skip);
-            command.Code("*y");
-            PutFields(command, objects, kRecipeHead);
-            PutIngredients(command, *Drug->Ingredients);
-            PutFields(command, objects, kRecipePosnetTail);
-            break;
+        }
         case ofaMedicineValuationClear:
             command.Code("*c").ObjectText(Drug->Name);
             break;
@@ -329,34 +358,18 @@ bool TTarqDruvexPL5PrinterDM::PrescriptionValuation(int Action, ITarqFPPrescript
     auto command = Command();
     command.Refuse(!listed).Require(given, ofpeParameterError);
     if (!listed || !given) return command.Send();
+    const auto& form = kPrescriptionForms[Action - ofaPrescriptionValuationKADMETA];
     const auto& medicines = Prescription->items();
-    const auto eachMedicine = [&](std::span<const Field> fields) {
-        for (const auto& medicine : medicines)
-            PutFields(command, Objects{medicine.get(), Valuation, Staff}, fields);
-    };
-    const Objects objects{nullptr, Valuation, Staff};
     command.Num(static_cast<long long>(medicines.size()));
-    switch (Action) {
-        case ofaPrescriptionValuationKADMETA:
-            PutFlags(command, kPrescriptionKadmetaPrints, PrintFlags, Sense::Print);
-            command.Code("@r").ObjectText(Prescription->Name).ObjectText(Prescription->Number);
-            eachMedicine(kKadmetaMedicine);
-            PutFields(command, objects, kKadmetaTail);
-            break;
-        case ofaPrescriptionValuationPOSNET1:
-            PutFlags(command, kPrescriptionPosnet1Skips, PrintFlags, Sense::Skip);
-            command.Code("*x");
-            if (!medicines.empty()) command.ObjectText(medicines.front()->Prescription);
-            eachMedicine(kPosnet1Medicine);
-            PutFields(command, objects, kPosnet1Tail);
-            break;
-        case ofaPrescriptionValuationPOSNET2:
-            PutFlags(command, kPrescriptionPosnet2Skips, PrintFlags, Sense::Skip);
-            command.Code("*m").ObjectText(Prescription->Name).ObjectText(Prescription->Number);
-            eachMedicine(kPosnet2Medicine);
-            PutFields(command, objects, kPosnet2Tail);
-            break;
-    }
+    PutFlags(command, form.flags, PrintFlags, form.sense);
+    command.Code(form.code);
+    if (form.heading == Heading::NameAndNumber)
+        command.ObjectText(Prescription->Name).ObjectText(Prescription->Number);
+    else if (!medicines.empty())
+        command.ObjectText(medicines.front()->Prescription);
+    for (const auto& medicine : medicines)
+        PutFields(command, Objects{medicine.get(), Valuation, Staff}, form.medicine);
+    PutFields(command, Objects{nullptr, Valuation, Staff}, form.tail);
     return command.Send();
 }
 
