@@ -7,6 +7,9 @@
 
 #include "driverlib/drivers/printer_drivers.h"
 #include "driverlib/drivers/talvo_replies.h"
+#include "driverlib/drivers/zuno_mk_replies.h"
+#include "driverlib/objects/amount.h"
+#include "driverlib/objects/eft_authorization.h"
 #include "driverlib/objects/fiscal_memory_record.h"
 #include "driverlib/protocol/envelope_exchange.h"
 #include "driverlib/protocol/status_reply.h"
@@ -37,6 +40,10 @@ void ReadThroughDriver(const std::string& name, const std::string& bytes, bool e
     driver.GetNativeErrorMessage();
     std::string device, version;
     driver.ReadVersion(device, version);
+    tarq::Currency rate;
+    driver.ReadExchangeRate("EUR", rate);
+    driver.ReadOpenReceiptAmount(tarq::makeRef<tarq::ITarqFPAmount>().get());
+    driver.ReadEFTAuthorizationStatus(tarq::makeRef<tarq::ITarqFPEFTAuthorizationStatus>().get());
     auto record = tarq::makeRef<tarq::ITarqFPFiscalMemoryRecord>();
     // A record the reply could not fill whole is left reset, never half filled.
     if (!driver.ReadFiscalMemoryRecord(record.get()) && record->RecordType != -1) __builtin_trap();
@@ -52,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tarq::ParseClockReply(bytes);
     tarq::ParseVersionReply(bytes);
     tarq::ParseFiscalMemoryReply(bytes);
+    tarq::ParseExchangeRateReply(bytes);
+    tarq::ParseOpenReceiptAmountReply(bytes);
+    tarq::ParseAuthorizationStateReply(bytes);
     if (size > 0) {
         tarq::DecodeEnqStatus(data[0]);
         tarq::DecodeDleStatus(data[0]);

@@ -246,7 +246,7 @@ bool TTarqDruvexPLPrinterDM::ReadDLEStatusV(bool& OnLine, bool& PaperOut, bool& 
 
 bool TTarqDruvexPLPrinterDM::InterpretStatus(const FullStatusReply& reply, StatusValues& values) {
     // Rates, receipt count, a sale total per rate (one more for J below seven rates), cash.
-    const int rates = FamilyRateCount(reply);
+    const int rates = StatusRateCount(reply);
     if (rates > kTaxRateCount) return false;
     StatusFieldReader fields(reply);
     auto& totals = values.saleTotals;
@@ -391,19 +391,16 @@ void TTarqDruvexPLPrinterDM::StatusResynced() {
     FItemLineInDoubt = false;
 }
 
-bool TTarqDruvexPLPrinterDM::OpenReceiptEx(int /*RcpType*/, int RcpMode, int ItemsCount) {
-    if (!EndLeftOpenReceipt()) return false;
-    const std::string header = SectionGet(TextSection::Header, 0);
-    if (!Command()
-             .Num(RcpMode != 0 ? ItemsCount : 0)
-             .LineCount(header)
-             .Code("$h")
-             .Lines(header)
-             .Confirm(ReceiptOpened)
-             .Send())
-        return false;
+bool TTarqDruvexPLPrinterDM::OpenReceiptWith(TCommand& command) {
+    if (!EndLeftOpenReceipt() || !command.Confirm(ReceiptOpened).Send()) return false;
     ReceiptStarted();
     return true;
+}
+
+bool TTarqDruvexPLPrinterDM::OpenReceiptEx(int /*RcpType*/, int RcpMode, int ItemsCount) {
+    const std::string header = SectionGet(TextSection::Header, 0);
+    return OpenReceiptWith(
+        Command().Num(RcpMode != 0 ? ItemsCount : 0).LineCount(header).Code("$h").Lines(header));
 }
 
 bool TTarqDruvexPLPrinterDM::ReceiptItem(const std::string& Name, const std::string& TaxRate,

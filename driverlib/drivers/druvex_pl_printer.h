@@ -85,6 +85,10 @@ protected:
     // The family's reading of the fields after the date; false when the reply lacks fields or
     // holds something that is no number.
     virtual bool InterpretStatus(const FullStatusReply& reply, StatusValues& values);
+    // Number of tax-rate (and total) fields of the model's "#X" reply.
+    virtual int StatusRateCount(const FullStatusReply& reply) const {
+        return FamilyRateCount(reply);
+    }
     const NativeErrorTable* NativeErrors() const override;
     bool ConfirmsByFullStatus() const override { return true; }
     // The family's printers take at most this many payload bytes in one frame.
@@ -105,6 +109,8 @@ protected:
     bool EndLeftOpenReceipt();
     // The printer opened a receipt: items count from line 1.
     void ReceiptStarted();
+    // Ends a receipt a failure left open, sends the open command and starts the receipt.
+    bool OpenReceiptWith(TCommand& command);
     // Cashier section 0 trimmed, "00A" when empty.
     std::string CashierCode() const;
     // Sections 0 .. count-1 of a list.

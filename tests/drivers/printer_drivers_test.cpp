@@ -15,6 +15,7 @@ TEST(PrinterDrivers, RegisteredInOrderAndCreatedByName) {
                                      "DRUVEX VE 1.0=TTarqDruvexVEPrinterDM",
                                      "XT9k RO 1.0=TTarqDruvexROPrinterDM",
                                      "TALVO PL APT=TTarqDruvexPL5PrinterDM",
+                                     "ZUNO MKI 1.0=TTarqDruvexMK1PrinterDM",
                                  }));
     const struct {
         const char* name;
