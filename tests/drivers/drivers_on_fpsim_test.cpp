@@ -63,6 +63,11 @@ protected:
     }
 
     std::string Error() { return driver->GetLastErrorMessage(); }
+    // A model without the plain open opens its sale receipts with OpenReceiptEx.
+    bool OpenReceipt() {
+        return driver->OpenReceipt() ||
+               (driver->LastError() == ofpeFeatureNotSupported && driver->OpenReceiptEx(0, 0, 0));
+    }
     PrinterState Printer() {
         return line.printer.withPrinter([](PrinterEngine& p) { return p.state(); });
     }
@@ -84,7 +89,7 @@ protected:
 TEST_P(DriverOnVirtualPrinter, WholeReceiptAndDailyReport) {
     ASSERT_TRUE(driver->ProgramHeader("SHOP\nMAIN STREET 1", 0, 0)) << Error();
     driver->SectionPut(TextSection::Footer, 0, "Thank you");
-    ASSERT_TRUE(driver->OpenReceipt()) << Error();
+    ASSERT_TRUE(OpenReceipt()) << Error();
     EXPECT_TRUE(Printer().receipt.open.has_value());
     SellItems();
     // 10 % off each rate: A 2.25, B 2.88.
@@ -123,7 +128,7 @@ TEST_P(DriverOnVirtualPrinter, ReportsClockAndCash) {
 }
 
 TEST_P(DriverOnVirtualPrinter, RefusedCommandBringsThePrintersOwnError) {
-    ASSERT_TRUE(driver->OpenReceipt()) << Error();
+    ASSERT_TRUE(OpenReceipt()) << Error();
     // Rate D is not in use: the printer refuses the tax letter.
     EXPECT_FALSE(driver->ReceiptItem("Tea", "D", Cy("1"), 1, "", Cy("1"), {}, 0));
     EXPECT_FALSE(driver->LastCmdOK());

@@ -48,21 +48,7 @@ Outcome veOpenReceipt(CommandContext& ctx, const Command& c) {
 // A return receipt closes like a sale, but its amounts go to the return registers and leave
 // the cash drawer.
 Outcome veCloseReceipt(CommandContext& ctx, const Command& c) {
-    auto& s = ctx.state;
-    const auto salesBefore = s.totals.daily;
-    const auto cashBefore = s.totals.cash;
-    const auto outcome = ctx.inherited(c);
-    if (outcome.error != 0 || !s.receipt.isReturn) return outcome;
-    auto& returns = s.totals.dailyReturns;
-    for (std::size_t r = 0; r < salesBefore.size(); ++r) {
-        returns[r] += s.totals.daily[r] - salesBefore[r];
-        s.totals.shift[r] -= s.totals.daily[r] - salesBefore[r];
-        s.totals.daily[r] = salesBefore[r];
-    }
-    const Currency total = s.totals.cash - cashBefore;
-    s.totals.cash = total > cashBefore ? Currency{} : cashBefore - total;
-    s.receipt.isReturn = false;
-    return outcome;
+    return closeCountingReturns(ctx, [&] { return ctx.inherited(c); });
 }
 
 Outcome veDailyReport(CommandContext& ctx, const Command& c) {

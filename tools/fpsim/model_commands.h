@@ -10,6 +10,8 @@ ModelTables xt9kRoTables();
 ModelTables druvexPl2Tables();
 ModelTables druvexPl3Tables();
 ModelTables talvoPlTables();
+ModelTables talvoAptTables();
+ModelTables zunoMkTables();
 // The printers the service program talks to: the PL table with the service queries in front.
 ModelTables serviceTables();
 

@@ -32,6 +32,8 @@ constexpr ModelRow kModels[] = {
     {"DRUVEX PL 2.0",  "DRUVEX PL 1.0", druvexPl2Tables, 0,    Texts::Mazovia},
     {"DRUVEX PL 3.0",  "DRUVEX PL 2.0", druvexPl3Tables, 0,    Texts::Mazovia},
     {"TALVO PL 1.0",   "DRUVEX PL 3.0", talvoPlTables,  7,     Texts::Mazovia},
+    {"TALVO PL APT",   "TALVO PL 1.0",  talvoAptTables, 0,     Texts::Mazovia},
+    {"ZUNO MKI 1.0",   "TALVO PL 1.0",  zunoMkTables,   6,     Texts::Mazovia},
 };
 // clang-format on
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the virtual printer remembers, one part per feature so that a model adding a feature
 // (a PLU database, loyalty, an electronic copy) adds its own part instead of growing another's.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -116,6 +117,17 @@ struct FiscalMemoryLog {
     std::size_t cursor = 0;  // the record the next reading returns
 };
 
+// The pharmacy printer's receipt kind and the medicines valued since the list was last cleared.
+struct Pharmacy {
+    bool receipt = false;             // the open receipt is a pharmacy receipt
+    std::vector<std::string> valued;  // printer code page
+};
+
+// Exchange rates programmed for the currencies the printer takes, by name (printer code page).
+struct ExchangeRates {
+    std::map<std::string, Currency> rates;
+};
+
 struct PrinterState {
     explicit PrinterState(std::size_t rateCount = 0) : totals(rateCount) {
         programming.rates.resize(rateCount);
@@ -131,6 +143,8 @@ struct PrinterState {
     Cancellations cancellations;
     NonFiscalPrintout nonFiscal;
     FiscalMemoryLog memoryLog;
+    Pharmacy pharmacy;
+    ExchangeRates exchange;
 };
 
 }  // namespace tarq::fpsim
