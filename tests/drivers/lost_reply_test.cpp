@@ -88,7 +88,11 @@ struct Till {
         rates.TAXRates = {23, 8, -1, -1, -1, -1, -1, -1, -1, -1};
         EXPECT_TRUE(driver->ProgramTaxRatesEx(rates, nullptr, nullptr));
     }
-    bool Open() { return driver->OpenReceipt(); }
+    // A model without the plain open opens its sale receipts with OpenReceiptEx.
+    bool Open() {
+        return driver->OpenReceipt() ||
+               (driver->LastError() == ofpeFeatureNotSupported && driver->OpenReceiptEx(0, 0, 0));
+    }
     bool Bread() { return driver->ReceiptItem("Bread", "A", Cy("2.5"), 2, "", Cy("5"), {}, 0); }
     bool Milk() { return driver->ReceiptItem("Milk", "B", Cy("3.2"), 1, "", Cy("3.2"), {}, 0); }
     bool Close() { return driver->CloseReceipt(Cy("8.2"), Cy("10"), {}, 0); }
