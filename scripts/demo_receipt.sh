@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # Prints a sample receipt end to end: the virtual printer on a pseudo-terminal, a port name mapped
 # to it, tarqfp running the receipt script through the control, then the paper roll and status.
+#   --model NAME    the printer model, driver and virtual printer alike (default "DRUVEX PL 1.0")
+#   --script FILE   the tarqfp requests to run (default the sample receipt)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 FPSIM="$BUILD_DIR/tools/fpsim/fpsim"
 TARQFP="$BUILD_DIR/tools/tarqfp/tarqfp"
 SCRIPT=tools/tarqfp/examples/sample_receipt.jsonl
+MODEL="DRUVEX PL 1.0"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --model) MODEL=${2:?--model takes a model name}; shift 2 ;;
+    --script) SCRIPT=${2:?--script takes a file}; shift 2 ;;
+    *) echo "usage: $0 [--model NAME] [--script FILE]" >&2; exit 2 ;;
+  esac
+done
 
 work=$(mktemp -d)
 fpsim_pid=""
@@ -20,7 +30,7 @@ cleanup() {
 trap cleanup EXIT
 
 : > "$work/roll.txt"
-"$FPSIM" --model "DRUVEX PL 1.0" --port-name COM7 --fiscal ABC12345678 --header "Sklep Spożywczy „Pod Lipą”" \
+"$FPSIM" --model "$MODEL" --port-name COM7 --fiscal ABC12345678 --header "Sklep Spożywczy „Pod Lipą”" \
   --roll "$work/roll.txt" > "$work/fpsim.out" 2> "$work/fpsim.err" &
 fpsim_pid=$!
 # The first line fpsim prints is the port entry, e.g. COM7=/dev/pts/3.
@@ -39,14 +49,14 @@ echo "Virtual printer on $TARQ_PORTS"
 echo
 echo "== Requests and results (tarqfp run $SCRIPT)"
 status=0
-paste -d '\n' "$SCRIPT" <("$TARQFP" --driver "DRUVEX PL 1.0" --port COM7 run "$SCRIPT") \
+paste -d '\n' "$SCRIPT" <("$TARQFP" --driver "$MODEL" --port COM7 run "$SCRIPT") \
   | sed 'n;s/^/   -> /' || status=$?
 echo
 echo "== Paper roll"
 cat "$work/roll.txt"
 echo
 echo "== Control status after the receipt"
-"$TARQFP" --driver "DRUVEX PL 1.0" --port COM7 run <<'REQUESTS'
+"$TARQFP" --driver "$MODEL" --port COM7 run <<'REQUESTS'
 {"set":"Active","value":true}
 {"call":"RefreshPrinterInfo"}
 {"get":"PrnStatus"}

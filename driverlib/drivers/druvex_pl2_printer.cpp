@@ -25,20 +25,23 @@ bool TTarqDruvexPL2PrinterDM::SendItem(const std::string& Name, const std::strin
     const auto itemTotal = AmountTimesQuantity(Price, Qtty);
     const bool sale = Qtty > 0;
     const bool discounted = !Discount.isZero();
-    auto command = Command();
-    command.Num(sale ? FItemLine : 0);
-    if (discounted) command.Num(ItemDiscountKind(Discount, DiscountType));
-    if (nameIndex) command.Num(*nameIndex);
-    command.Code("$l")
-        .Text(Name)
-        .Number(std::fabs(Qtty), "")
-        .Text(QttyUnit)
-        .Text(TaxRate, "/")
-        .Amount(Price)
-        .Amount(sale ? ItemValue : ItemValue.abs());
-    if (discounted) command.Amount(Discount.abs());
-    if (tailText) command.Text(*tailText);
-    if (!command.Require(itemTotal.has_value(), ofpeValueError).Send()) return false;
+    auto send = [&](int line) {
+        auto command = Command();
+        command.Num(sale ? line : 0);
+        if (discounted) command.Num(ItemDiscountKind(Discount, DiscountType));
+        if (nameIndex) command.Num(*nameIndex);
+        command.Code("$l")
+            .Text(Name)
+            .Number(std::fabs(Qtty), "")
+            .Text(QttyUnit)
+            .Text(TaxRate, "/")
+            .Amount(Price)
+            .Amount(sale ? ItemValue : ItemValue.abs());
+        if (discounted) command.Amount(Discount.abs());
+        if (tailText) command.Text(*tailText);
+        return command.Require(itemTotal.has_value(), ofpeValueError).Confirm(ItemSold).Send();
+    };
+    if (!SendSaleLine(sale, send)) return false;
     ItemAccepted(Name, TaxRate, Price, *itemTotal);
     return true;
 }
@@ -60,9 +63,8 @@ bool TTarqDruvexPL2PrinterDM::CloseReceipt(Currency TotalSale, Currency Paid, Cu
     return true;
 }
 
-bool TTarqDruvexPL2PrinterDM::IsSupported(int Feature) {
-    return std::find(std::begin(kSupportedFeatures), std::end(kSupportedFeatures), Feature) !=
-           std::end(kSupportedFeatures);
+std::span<const int> TTarqDruvexPL2PrinterDM::SupportedFeatures() const {
+    return kSupportedFeatures;
 }
 
 }  // namespace tarq

@@ -13,9 +13,9 @@ public:
                      Currency Discount, int DiscountType) override;
     bool CloseReceipt(Currency TotalSale, Currency Paid, Currency Discount,
                       int DiscountType) override;
-    bool IsSupported(int Feature) override;
 
 protected:
+    std::span<const int> SupportedFeatures() const override;
     // The sale line of this family: line[;discount kind][;name index], "$l", name, quantity and
     // unit, rate, price, value, [absolute discount], then `tail` (more fields of a later model).
     // A quantity of zero or less cancels: line 0, absolute quantity and value.

@@ -139,7 +139,7 @@ bool TTarqDruvexPL3PrinterDM::CloseReceiptEx2(ITarqFPReceiptSummary* ReceiptSumm
         .Number(std::abs(discount));
     for (int type : kColumns)
         command.Amount(AmountValue(amounts, type));
-    if (!command.Send()) return false;
+    if (!command.Confirm(ReceiptEnded).Send()) return false;
 
     FItemLine = 0;
     if (summary.Deposits->Count() > 0 || FirstAmount(amounts, ofpatDepositsIn) ||
@@ -222,9 +222,8 @@ bool TTarqDruvexPL3PrinterDM::DepositItem(int /*DepositType*/, const std::string
     return Command().Num(6).Code("$d").Amount(Value).Send();
 }
 
-bool TTarqDruvexPL3PrinterDM::IsSupported(int Feature) {
-    return std::find(std::begin(kSupportedFeatures), std::end(kSupportedFeatures), Feature) !=
-           std::end(kSupportedFeatures);
+std::span<const int> TTarqDruvexPL3PrinterDM::SupportedFeatures() const {
+    return kSupportedFeatures;
 }
 
 }  // namespace tarq

@@ -23,12 +23,12 @@ public:
     bool Feed(int LinesCount) override;
     bool DepositItem(int DepositType, const std::string& Name, Currency Price, double Quantity,
                      const std::string& QuantityUnit, Currency Value) override;
-    bool IsSupported(int Feature) override;
 
     const std::string& LoggedCashier() const { return FLoggedCashier; }
     const std::string& LoggedCashDesk() const { return FLoggedCashDesk; }
 
 protected:
+    std::span<const int> SupportedFeatures() const override;
     // Cashier sections 1 (cashier info) and 2 (cash-desk info).
     void SetLoginSections(const std::string& cashier, const std::string& cashDesk);
     // An automation date, today for 0.

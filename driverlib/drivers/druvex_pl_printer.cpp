@@ -425,6 +425,12 @@ bool TTarqDruvexPLPrinterDM::ReceiptItem(const std::string& Name, const std::str
             .Confirm(ItemSold)
             .Send();
     };
+    if (!SendSaleLine(sale, send)) return false;
+    ItemAccepted(Name, TaxRate, Price, *itemTotal);
+    return true;
+}
+
+bool TTarqDruvexPLPrinterDM::SendSaleLine(bool sale, const std::function<bool(int)>& send) {
     const bool probe = sale && FItemLineInDoubt;
     bool sold = send(probe ? FItemLine + 1 : FItemLine);
     if (sold && probe) ++FItemLine;  // the doubtful item was printed
@@ -434,7 +440,6 @@ bool TTarqDruvexPLPrinterDM::ReceiptItem(const std::string& Name, const std::str
         return false;
     }
     if (sale) FItemLineInDoubt = false;
-    ItemAccepted(Name, TaxRate, Price, *itemTotal);
     return true;
 }
 
@@ -578,9 +583,13 @@ bool TTarqDruvexPLPrinterDM::Beep() {
     return RequireOpen() && SendRaw(std::string(1, wire::BEL));
 }
 
+std::span<const int> TTarqDruvexPLPrinterDM::SupportedFeatures() const {
+    return kSupportedFeatures;
+}
+
 bool TTarqDruvexPLPrinterDM::IsSupported(int Feature) {
-    return std::find(std::begin(kSupportedFeatures), std::end(kSupportedFeatures), Feature) !=
-           std::end(kSupportedFeatures);
+    const auto features = SupportedFeatures();
+    return std::find(features.begin(), features.end(), Feature) != features.end();
 }
 
 }  // namespace tarq

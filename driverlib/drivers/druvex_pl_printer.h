@@ -3,7 +3,9 @@
 // (Mazovia texts, frames with XOR check code, the HUGIN SVEDA envelope, ENQ/DLE polls, the "#s"
 // full status) and runs the receipt cycle, reports, clock, header and tax rates of the oldest
 // model. Later models derive from it and change only what their printer does differently.
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,8 @@ public:
     int StatusCounter() const { return FStatusCounter; }
 
 protected:
+    // The TarqFPFeature values this model supports; IsSupported looks features up here.
+    virtual std::span<const int> SupportedFeatures() const;
     // What a model reads out of a "#X" reply.
     struct StatusValues {
         std::vector<double> rates;
@@ -111,6 +115,9 @@ protected:
     void ReceiptStarted();
     // Ends a receipt a failure left open, sends the open command and starts the receipt.
     bool OpenReceiptWith(TCommand& command);
+    // Sends a line through `send(line number)`, keeping the numbering right when an earlier
+    // sale's outcome was unknown: that number is tried first, then the one after it.
+    bool SendSaleLine(bool sale, const std::function<bool(int)>& send);
     // Cashier section 0 trimmed, "00A" when empty.
     std::string CashierCode() const;
     // Sections 0 .. count-1 of a list.

@@ -154,9 +154,9 @@ bool TTarqDruvexPL4PrinterDM::ProgramHeader(const std::string& HeaderValue, int 
 // ---------------------------------------------------------------- receipts
 
 bool TTarqDruvexPL4PrinterDM::OpenReceipt() {
-    if (!Command().Num(0).Code("$h").Send()) return false;
-    FItemLine = 1;
-    ShowReceiptStart();
+    if (!EndLeftOpenReceipt() || !Command().Num(0).Code("$h").Confirm(ReceiptOpened).Send())
+        return false;
+    ReceiptStarted();
     return true;
 }
 
@@ -193,7 +193,8 @@ bool TTarqDruvexPL4PrinterDM::DepositItem(int DepositType, const std::string& Na
 }
 
 bool TTarqDruvexPL4PrinterDM::AbortReceipt() {
-    if (!Command().Num(0).Code("$e").Texts(LoginOverride()).Send()) return false;
+    if (!Command().Num(0).Code("$e").Texts(LoginOverride()).Confirm(ReceiptEnded).Send())
+        return false;
     FItemLine = 0;
     FTally.Clear();
     if (FUseExternalDisplay) ShowOnDisplay(2, LabelLine(kDisplayTotal, Currency()));
@@ -278,7 +279,7 @@ bool TTarqDruvexPL4PrinterDM::CloseReceiptEx2(ITarqFPReceiptSummary* ReceiptSumm
     for (const auto& group : {taken, returned})
         for (const auto* deposit : group)
             command.Amount(deposit->Value);
-    if (!command.Send()) return false;
+    if (!command.Confirm(ReceiptEnded).Send()) return false;
 
     FItemLine = 0;
     FDepositBalance -= Sum(taken) - Sum(returned);

@@ -4,6 +4,7 @@
 #include "driverlib/drivers/druvex_ro_printer.h"
 #include "driverlib/drivers/druvex_ve_printer.h"
 #include "driverlib/drivers/printer_drivers.h"
+#include "platform/codepage.h"
 #include "tests/drivers/printer_line.h"
 #include "tests/support/driver_fixtures.h"
 #include "tools/fpsim/model_registry.h"
@@ -56,10 +57,7 @@ protected:
         driver->SetHuginSveda(GetParam().envelopes);
         driver->SetTimeout(300);
         EXPECT_TRUE(driver->Open());
-        TarqFPTaxRates rates;
-        rates.TAXRatesUsed = 3;
-        rates.TAXRates = {23, 8, 0, -1, -1, -1, -1, -1, -1, -1};
-        EXPECT_TRUE(driver->ProgramTaxRatesEx(rates, nullptr, nullptr)) << Error();
+        EXPECT_TRUE(driver->ProgramTaxRatesEx(test::ThreeTaxRates(), nullptr, nullptr)) << Error();
     }
 
     std::string Error() { return driver->GetLastErrorMessage(); }
@@ -133,7 +131,11 @@ TEST_P(DriverOnVirtualPrinter, RefusedCommandBringsThePrintersOwnError) {
     EXPECT_FALSE(driver->ReceiptItem("Tea", "D", Cy("1"), 1, "", Cy("1"), {}, 0));
     EXPECT_FALSE(driver->LastCmdOK());
     EXPECT_EQ(driver->LastNativeError(), 18);
-    EXPECT_EQ(driver->GetNativeErrorMessage(), "Invalid tax rate symbol (18)");
+    // In the model's own language: English for the DRUVEX models, Polish for the later ones.
+    const auto message = driver->GetNativeErrorMessage();
+    EXPECT_TRUE(message == "Invalid tax rate symbol (18)" ||
+                message == utf8ToSystem("Nieprawidłowa stawka PTU towaru (18)"))
+        << message;
     // Enveloped DRUVEX printers are checked through the full status, which brings no mapping.
     const bool fullStatusCheck =
         GetParam().envelopes && GetParam().driverName.starts_with("DRUVEX");

@@ -19,6 +19,14 @@ inline double Date(int y, int m, int d, int h = 0, int n = 0) {
     return *toAutomationDate({y, m, d, h, n, 0});
 }
 
+// Rates A 23 %, B 8 % and C 0 %, the others unused: what the whole-document tests sell under.
+inline TarqFPTaxRates ThreeTaxRates() {
+    TarqFPTaxRates rates;
+    rates.TAXRatesUsed = 3;
+    rates.TAXRates = {23, 8, 0, -1, -1, -1, -1, -1, -1, -1};
+    return rates;
+}
+
 // The host's number and date formats fixed while the object lives ('.' and ISO dates unless
 // told otherwise), so texts the drivers write do not depend on the machine's locale.
 class FixedLocale {

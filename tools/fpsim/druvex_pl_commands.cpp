@@ -61,7 +61,6 @@ constexpr std::size_t kMaxReceiptLines = 5000;
 constexpr std::size_t kMaxCashierLength = 8;
 constexpr std::size_t kMaxDescriptorLength = 32;
 constexpr std::size_t kMaxUniqueNumberLength = 13;
-const Currency kMaxRegister = Currency::fromUnits(100'000'000) - Currency::fromRaw(100);
 
 Outcome ok(std::string reply = {}) {
     return {0, std::move(reply)};

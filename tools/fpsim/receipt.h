@@ -8,6 +8,9 @@
 
 namespace tarq::fpsim {
 
+// The largest amount a sale register or the cash drawer holds.
+inline const Currency kMaxRegister = Currency::fromUnits(100'000'000) - Currency::fromRaw(100);
+
 // Price × quantity, rounded to the cent with halves away from zero.
 Currency lineValue(Currency price, Currency quantity);
 // `percent` % of `amount`, rounded the same way.

@@ -1,11 +1,6 @@
 #include "tools/fpsim/settlement.h"
 
 namespace tarq::fpsim {
-namespace {
-
-const Currency kMaxRegister = Currency::fromUnits(100'000'000) - Currency::fromRaw(100);
-
-}  // namespace
 
 Outcome settle(CommandContext& ctx, const Settlement& in) {
     auto& s = ctx.state;

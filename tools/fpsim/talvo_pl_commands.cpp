@@ -218,10 +218,11 @@ Outcome openReceipt(CommandContext& ctx, const Command& c) {
 // A sale line; with the discount name index its fields end with the discount name.
 Outcome receiptItem(CommandContext& ctx, const Command& c) {
     if (ctx.state.transaction.paymentSent) return ctx.fail(Fault::PaymentFormSent);
-    const bool named = c.params.size() == 3 || (c.params.size() == 2 && c.body.back() == '\r');
-    if (!named) return ctx.inherited(c);
+    const bool named = !c.body.empty() && c.body.back() == '\r';
+    if (c.params.size() == 3 && !named) return ctx.fail(Fault::ParamCount);
+    if (c.params.size() < 2 || !named) return ctx.inherited(c);
     Command item = c;
-    const auto nameStart = c.body.find_last_of('/', c.body.size() - 2);
+    const auto nameStart = c.body.find_last_of('/', c.body.size() - 1);
     if (nameStart == std::string::npos) return ctx.fail(Fault::ParamCount);
     const auto discountName = c.body.substr(nameStart + 1, c.body.size() - nameStart - 2);
     item.body.resize(nameStart + 1);
