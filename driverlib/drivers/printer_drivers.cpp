@@ -7,6 +7,7 @@
 #include "driverlib/drivers/druvex_ve_printer.h"
 #include "driverlib/drivers/talvo_apt_printer.h"
 #include "driverlib/drivers/talvo_pl_printer.h"
+#include "driverlib/drivers/zuno_pl_printer.h"
 
 namespace tarq {
 
@@ -32,6 +33,7 @@ constexpr DriverRow kDrivers[] = {
     {"DRUVEX VE 1.0", "TTarqDruvexVEPrinterDM", Make<TTarqDruvexVEPrinterDM>},
     {"XT9k RO 1.0", "TTarqDruvexROPrinterDM", Make<TTarqDruvexROPrinterDM>},
     {"TALVO PL APT", "TTarqDruvexPL5PrinterDM", Make<TTarqDruvexPL5PrinterDM>},
+    {"ZUNO PL 2.0", "TTarqDruvexPL6PrinterDM", Make<TTarqDruvexPL6PrinterDM>},
 };
 
 }  // namespace

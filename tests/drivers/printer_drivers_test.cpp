@@ -15,6 +15,7 @@ TEST(PrinterDrivers, RegisteredInOrderAndCreatedByName) {
                                      "DRUVEX VE 1.0=TTarqDruvexVEPrinterDM",
                                      "XT9k RO 1.0=TTarqDruvexROPrinterDM",
                                      "TALVO PL APT=TTarqDruvexPL5PrinterDM",
+                                     "ZUNO PL 2.0=TTarqDruvexPL6PrinterDM",
                                  }));
     const struct {
         const char* name;
