@@ -8,9 +8,11 @@
 #include "driverlib/drivers/printer_drivers.h"
 #include "driverlib/drivers/talvo_replies.h"
 #include "driverlib/drivers/zuno_mk_replies.h"
+#include "driverlib/drivers/zuno_replies.h"
 #include "driverlib/objects/amount.h"
 #include "driverlib/objects/eft_authorization.h"
 #include "driverlib/objects/fiscal_memory_record.h"
+#include "driverlib/objects/printer_info.h"
 #include "driverlib/protocol/envelope_exchange.h"
 #include "driverlib/protocol/status_reply.h"
 #include "tests/protocol/fake_printer_channel.h"
@@ -47,6 +49,9 @@ void ReadThroughDriver(const std::string& name, const std::string& bytes, bool e
     auto record = tarq::makeRef<tarq::ITarqFPFiscalMemoryRecord>();
     // A record the reply could not fill whole is left reset, never half filled.
     if (!driver.ReadFiscalMemoryRecord(record.get()) && record->RecordType != -1) __builtin_trap();
+    auto info = tarq::makeRef<tarq::ITarqPrnInfo>();
+    for (int type = 0; type < 3; ++type)
+        driver.ReadPrinterInfo(info.get(), type);
 }
 
 }  // namespace
@@ -62,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tarq::ParseExchangeRateReply(bytes);
     tarq::ParseOpenReceiptAmountReply(bytes);
     tarq::ParseAuthorizationStateReply(bytes);
+    tarq::ParsePrinterInfoReply(bytes);
     if (size > 0) {
         tarq::DecodeEnqStatus(data[0]);
         tarq::DecodeDleStatus(data[0]);

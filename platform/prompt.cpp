@@ -7,7 +7,16 @@ namespace tarq {
 
 namespace {
 
-// Without a person to ask, take the answer that does not go on: No, Cancel or Abort.
+PromptAnswer headlessPrompt(const PromptRequest& request) {
+    std::fprintf(stderr, "[%s] %s\n", request.caption.c_str(), request.text.c_str());
+    return headlessAnswer(request.buttons);
+}
+
+std::mutex handlerMutex;
+PromptHandler currentHandler = headlessPrompt;
+
+}  // namespace
+
 PromptAnswer headlessAnswer(PromptButtons buttons) {
     switch (buttons) {
         case PromptButtons::Ok:
@@ -25,16 +34,6 @@ PromptAnswer headlessAnswer(PromptButtons buttons) {
     }
     return PromptAnswer::Cancel;
 }
-
-PromptAnswer headlessPrompt(const PromptRequest& request) {
-    std::fprintf(stderr, "[%s] %s\n", request.caption.c_str(), request.text.c_str());
-    return headlessAnswer(request.buttons);
-}
-
-std::mutex handlerMutex;
-PromptHandler currentHandler = headlessPrompt;
-
-}  // namespace
 
 PromptHandler installPromptHandler(PromptHandler handler) {
     std::lock_guard lock(handlerMutex);

@@ -24,6 +24,9 @@ using PromptHandler = std::function<PromptAnswer(const PromptRequest&)>;
 PromptHandler installPromptHandler(PromptHandler handler);
 
 PromptAnswer showMessage(const PromptRequest& request);
+// The answer that does not go on, given when nobody can be asked: No, Cancel or Abort (Ok for a
+// plain message).
+PromptAnswer headlessAnswer(PromptButtons buttons);
 // Yes/No question; true for Yes.
 bool askYesNo(const std::string& text, const std::string& caption);
 

@@ -8,6 +8,7 @@
 #include "driverlib/drivers/talvo_apt_printer.h"
 #include "driverlib/drivers/talvo_pl_printer.h"
 #include "driverlib/drivers/zuno_mk_printer.h"
+#include "driverlib/drivers/zuno_pl_printer.h"
 
 namespace tarq {
 
@@ -34,6 +35,7 @@ constexpr DriverRow kDrivers[] = {
     {"XT9k RO 1.0", "TTarqDruvexROPrinterDM", Make<TTarqDruvexROPrinterDM>},
     {"TALVO PL APT", "TTarqDruvexPL5PrinterDM", Make<TTarqDruvexPL5PrinterDM>},
     {"ZUNO MKI 1.0", "TTarqDruvexMK1PrinterDM", Make<TTarqDruvexMK1PrinterDM>},
+    {"ZUNO PL 2.0", "TTarqDruvexPL6PrinterDM", Make<TTarqDruvexPL6PrinterDM>},
 };
 
 }  // namespace

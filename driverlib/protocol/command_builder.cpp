@@ -175,12 +175,18 @@ TCommand& TCommand::Confirm(std::optional<bool> (*check)(const TTarqFiscalPrinte
 }
 
 bool TCommand::Send() {
+    return SendWith([this](const std::string& payload) {
+        return driver_.ExecuteChecked(payload, withCheck_, setMode_, checkStatus_, check_);
+    });
+}
+
+bool TCommand::SendWith(const std::function<bool(const std::string&)>& send) {
     if (!driver_.RequireOpen()) return false;
     if (refused_) {
         if (refusal_ != -1) driver_.FLastError = refusal_;
         return false;
     }
-    return driver_.ExecuteChecked(payload_, withCheck_, setMode_, checkStatus_, check_);
+    return send(payload_);
 }
 
 }  // namespace tarq

@@ -44,7 +44,9 @@
 // And:
 //   Send()                 a closed channel: false with ofpePortNotOpen and LastNativeError 0,
 //                          nothing written; a refusal: false; else the result of ExecuteCommand
+//   SendWith(send)         the same checks, then send(payload) instead of ExecuteCommand
 //   Payload()              the bytes built so far
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -92,6 +94,7 @@ public:
     TCommand& Confirm(std::optional<bool> (*check)(const TTarqFiscalPrinterDM&));
 
     bool Send();
+    bool SendWith(const std::function<bool(const std::string&)>& send);
     const std::string& Payload() const { return payload_; }
 
     // Whether a text may go out as a field: no ESC (it would end the frame), and no line break

@@ -52,6 +52,11 @@ bool TTarqFiscalPrinterDM::GetActive() const {
     return FChannel->IsOpen();
 }
 void TTarqFiscalPrinterDM::SetActive(bool active) {
+    // The printer behind a newly opened port may be another model.
+    if (active && !FChannel->IsOpen()) {
+        FLineWidth = -1;
+        FModelWord.clear();
+    }
     FChannel->SetOpen(active);
     FOpenFailure.clear();
     if (!active || FChannel->IsOpen()) return;

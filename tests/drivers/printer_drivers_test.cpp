@@ -16,6 +16,7 @@ TEST(PrinterDrivers, RegisteredInOrderAndCreatedByName) {
                                      "XT9k RO 1.0=TTarqDruvexROPrinterDM",
                                      "TALVO PL APT=TTarqDruvexPL5PrinterDM",
                                      "ZUNO MKI 1.0=TTarqDruvexMK1PrinterDM",
+                                     "ZUNO PL 2.0=TTarqDruvexPL6PrinterDM",
                                  }));
     const struct {
         const char* name;

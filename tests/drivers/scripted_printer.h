@@ -31,6 +31,7 @@ public:
 
     bool envelopes = false;
     bool silent = false;
+    int enqUnanswered = 0;  // ENQ polls left without an answer (a printer out of paper)
     std::uint8_t dleByte = 0x74;
     std::string statusReply = "\x1bP1#X0;1;0;1;0;0;9;3;7/22/7/0/101/101/100/3/" +
                               std::string("10/20/0/0/0/0/0/30/UNIQ123") + "\x1b\\";
@@ -60,6 +61,10 @@ private:
     }
 
     void Handle(const std::string& data) {
+        if (data == std::string(1, wire::ENQ) && enqUnanswered > 0) {
+            --enqUnanswered;
+            return;
+        }
         if (data == std::string(1, wire::ENQ)) {
             Reply(std::string(1, static_cast<char>(0x68 | (native_ == 0 ? 0x04 : 0) |
                                                    (receiptOpen_ ? 0x02 : 0))));

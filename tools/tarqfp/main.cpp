@@ -15,6 +15,7 @@
 #include "platform/automation/registry_file.h"
 #include "tools/tarqfp/persisted_properties.h"
 #include "tools/tarqfp/script_runner.h"
+#include "tools/tarqfp/terminal_prompt.h"
 
 #ifndef TARQ_LIBRARY_SONAME
 #define TARQ_LIBRARY_SONAME "libTarqFiscalPrinterLib.so"
@@ -127,6 +128,8 @@ int main(int argc, char** argv) {
     if (*unreg) return CallServer(library, "DllUnregisterServer");
     if (*properties) return EditProperties(propertiesFile);
 
+    // The operator-retry questions go to the person at the terminal; without one they get No.
+    tarq::tarqfp::InstallTerminalPrompt();
     ScriptRunner runner(tarq::TTarqFiscalPrinter::Create());
     bool ready = true;
     if (!driver.empty()) {
