@@ -1,5 +1,6 @@
 #include "driverlib/drivers/printer_drivers.h"
 
+#include "driverlib/drivers/brenor_pl_printer.h"
 #include "driverlib/drivers/druvex_pl2_printer.h"
 #include "driverlib/drivers/druvex_pl3_printer.h"
 #include "driverlib/drivers/druvex_pl_printer.h"
@@ -30,6 +31,7 @@ constexpr DriverRow kDrivers[] = {
     {"TALVO PL 1.0", "TTarqDruvexPL4PrinterDM", Make<TTarqDruvexPL4PrinterDM>},
     {"DRUVEX VE 1.0", "TTarqDruvexVEPrinterDM", Make<TTarqDruvexVEPrinterDM>},
     {"XT9k RO 1.0", "TTarqDruvexROPrinterDM", Make<TTarqDruvexROPrinterDM>},
+    {"BRENOR PL 1.0", "TTarqDruvexPL7PrinterDM", Make<TTarqDruvexPL7PrinterDM>},
 };
 
 }  // namespace

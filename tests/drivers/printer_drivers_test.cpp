@@ -14,6 +14,7 @@ TEST(PrinterDrivers, RegisteredInOrderAndCreatedByName) {
                                      "TALVO PL 1.0=TTarqDruvexPL4PrinterDM",
                                      "DRUVEX VE 1.0=TTarqDruvexVEPrinterDM",
                                      "XT9k RO 1.0=TTarqDruvexROPrinterDM",
+                                     "BRENOR PL 1.0=TTarqDruvexPL7PrinterDM",
                                  }));
     const struct {
         const char* name;
