@@ -7,6 +7,7 @@ namespace tarq::fpsim {
 ModelTables druvexPlTables();
 ModelTables druvexVeTables();
 ModelTables xt9kRoTables();
+ModelTables brenorPlTables();
 // The printers the service program talks to: the PL table with the service queries in front.
 ModelTables serviceTables();
 

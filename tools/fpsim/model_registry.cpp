@@ -29,6 +29,7 @@ constexpr ModelRow kModels[] = {
     {"XT9k RO 1.0",    "DRUVEX PL 1.0", xt9kRoTables,   0,     Texts::SystemCodePage},
     {"SERVICE PL",     "DRUVEX PL 1.0", serviceTables,  0,     Texts::Mazovia},
     {"SERVICE MK",     "DRUVEX PL 1.0", serviceTables,  0,     Texts::SystemCodePage},
+    {"BRENOR PL 1.0",  "DRUVEX PL 1.0", brenorPlTables, 0,     Texts::Mazovia},
 };
 // clang-format on
 

@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/currency.h"
+#include "tools/fpsim/brenor_state.h"
 #include "tools/fpsim/receipt.h"
 
 namespace tarq::fpsim {
@@ -85,6 +86,10 @@ struct PrinterState {
     Totals totals;
     FiscalMemory fiscal;
     CommandStatus status;
+    LastReceiptMemory lastReceipt;
+    AuxPorts aux;
+    OptionMemory options;
+    NotificationSettings notifications;
 };
 
 }  // namespace tarq::fpsim
