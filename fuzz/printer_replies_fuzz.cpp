@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "driverlib/drivers/brenor_replies.h"
 #include "driverlib/drivers/printer_drivers.h"
 #include "driverlib/drivers/talvo_replies.h"
 #include "driverlib/drivers/zuno_mk_replies.h"
@@ -13,6 +14,7 @@
 #include "driverlib/objects/eft_authorization.h"
 #include "driverlib/objects/fiscal_memory_record.h"
 #include "driverlib/objects/printer_info.h"
+#include "driverlib/objects/option.h"
 #include "driverlib/protocol/envelope_exchange.h"
 #include "driverlib/protocol/status_reply.h"
 #include "tests/protocol/fake_printer_channel.h"
@@ -52,6 +54,19 @@ void ReadThroughDriver(const std::string& name, const std::string& bytes, bool e
     auto info = tarq::makeRef<tarq::ITarqPrnInfo>();
     for (int type = 0; type < 3; ++type)
         driver.ReadPrinterInfo(info.get(), type);
+    // Verified replies fill nothing unless they were read whole.
+    auto item = tarq::makeRef<tarq::ITarqFPReceiptItem>();
+    bool empty = false;
+    if (!driver.ReadLastReceiptItem(1, item.get(), empty) && item->Index != -1) __builtin_trap();
+    auto receipt = tarq::makeRef<tarq::ITarqFPReceipt>();
+    if (!driver.ReadLastReceiptSummary(receipt.get()) && receipt->Number != -1) __builtin_trap();
+    auto options = tarq::makeRef<tarq::ITarqFPOptions>();
+    driver.ReadOptions(options.get());
+    std::string data;
+    int length = 600;
+    driver.AUXPortRead(1, data, length);
+    int flags = 0;
+    driver.GetPC2NotificationFlags(flags);
 }
 
 }  // namespace
@@ -68,6 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tarq::ParseOpenReceiptAmountReply(bytes);
     tarq::ParseAuthorizationStateReply(bytes);
     tarq::ParsePrinterInfoReply(bytes);
+    tarq::ParseLastReceiptReply<tarq::ITarqFPReceipt>(bytes, '0', tarq::kLastReceiptSummary);
+    tarq::ParseLastReceiptReply<tarq::ReceiptItemFields>(bytes, '1', tarq::kLastReceiptItem);
+    tarq::ParseLastReceiptReply<tarq::ITarqFPDeposit>(bytes, '2', tarq::kLastReceiptDeposit);
+    tarq::ParsePaymentFormReply(bytes);
+    tarq::ParsePC2InfoReply(bytes);
+    tarq::ParseNumberReply(bytes, "1;1^m");
+    tarq::ParseAuxReadReply(bytes, "2; 1;2^x");
+    tarq::ParseOptionsReply(bytes);
     if (size > 0) {
         tarq::DecodeEnqStatus(data[0]);
         tarq::DecodeDleStatus(data[0]);

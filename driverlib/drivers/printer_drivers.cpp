@@ -1,5 +1,6 @@
 #include "driverlib/drivers/printer_drivers.h"
 
+#include "driverlib/drivers/brenor_pl_printer.h"
 #include "driverlib/drivers/druvex_pl2_printer.h"
 #include "driverlib/drivers/druvex_pl3_printer.h"
 #include "driverlib/drivers/druvex_pl_printer.h"
@@ -36,6 +37,7 @@ constexpr DriverRow kDrivers[] = {
     {"TALVO PL APT", "TTarqDruvexPL5PrinterDM", Make<TTarqDruvexPL5PrinterDM>},
     {"ZUNO MKI 1.0", "TTarqDruvexMK1PrinterDM", Make<TTarqDruvexMK1PrinterDM>},
     {"ZUNO PL 2.0", "TTarqDruvexPL6PrinterDM", Make<TTarqDruvexPL6PrinterDM>},
+    {"BRENOR PL 1.0", "TTarqDruvexPL7PrinterDM", Make<TTarqDruvexPL7PrinterDM>},
 };
 
 }  // namespace

@@ -257,6 +257,21 @@ bool TCommunication::takeFromBuffer(std::string& out, int count, const std::stri
     return true;
 }
 
+bool TCommunication::TakeWaiting(std::string& out, int ms) {
+    out.clear();
+    if (!IsOpen()) return false;
+    const std::uint32_t start = tickCount();
+    status_ = csOk;
+    // Bytes an earlier read left in the buffer count as waiting: no sleep then.
+    if (buffer_.empty() && waitForInput(std::max(ms, 0))) fetchInput();
+    const bool ok = status_ == csOk;
+    if (ok) out.swap(buffer_);
+    if (trace_.Enabled() && (!ok || !out.empty()))
+        traceOutcome("TakeWaiting (" + describePort() + "): Buffer = " + ControlCharsToText(out),
+                     ok, start);
+    return ok;
+}
+
 bool TCommunication::PurgeInput() {
     return link_->Purge();
 }

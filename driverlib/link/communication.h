@@ -47,6 +47,7 @@ public:
     // exactly `count` bytes.
     bool Read(std::string& out, int count, const std::string& terminator) override;
     bool PurgeInput() override;
+    bool TakeWaiting(std::string& out, int ms) override;
     int InputQueueLength();
 
     std::string GetPortName() const override { return portName_; }

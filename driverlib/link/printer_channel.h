@@ -26,6 +26,10 @@ public:
     // bytes when the terminator is empty; false on time-out or line failure.
     virtual bool Read(std::string& out, int count, const std::string& terminator) = 0;
     virtual bool PurgeInput() = 0;
+    // Sleeps in the kernel until input waits or `ms` passes, then takes every byte that waits
+    // (maybe none) into `out`; false when the line is closed or failed. For a printer that
+    // speaks unasked (notifications), so a waiting host uses no CPU.
+    virtual bool TakeWaiting(std::string& out, int ms) = 0;
     // Status of the last transfer, to tell a time-out from other failures.
     virtual TLumoCommStatus LastStatus() const = 0;
     // Why the last Open failed, for people; empty when the status says it all.

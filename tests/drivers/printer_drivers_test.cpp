@@ -17,6 +17,7 @@ TEST(PrinterDrivers, RegisteredInOrderAndCreatedByName) {
                                      "TALVO PL APT=TTarqDruvexPL5PrinterDM",
                                      "ZUNO MKI 1.0=TTarqDruvexMK1PrinterDM",
                                      "ZUNO PL 2.0=TTarqDruvexPL6PrinterDM",
+                                     "BRENOR PL 1.0=TTarqDruvexPL7PrinterDM",
                                  }));
     const struct {
         const char* name;

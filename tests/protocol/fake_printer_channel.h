@@ -2,9 +2,11 @@
 // An in-memory line to a scripted printer: the driver's writes reach `onWrite`, which queues the
 // printer's answer; reads take from that queue and time out when it holds too little. Used to
 // check exact payloads without a serial port.
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "comm/frame_codec.h"
@@ -78,6 +80,15 @@ public:
         return true;
     }
     bool PurgeInput() override { return true; }
+    // Takes what the scripted printer queued; with nothing queued nothing can come, so it
+    // sleeps the whole time.
+    bool TakeWaiting(std::string& out, int ms) override {
+        out.clear();
+        if (!open) return false;
+        if (input.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        out.swap(input);
+        return true;
+    }
     TLumoCommStatus LastStatus() const override { return status; }
     std::string GetPortName() const override { return port_; }
     void SetPortName(const std::string& name) override { port_ = name; }

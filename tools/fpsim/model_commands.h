@@ -12,6 +12,7 @@ ModelTables druvexPl3Tables();
 ModelTables talvoPlTables();
 ModelTables talvoAptTables();
 ModelTables zunoMkTables();
+ModelTables brenorPlTables();
 // The printers the service program talks to: the PL table with the service queries in front.
 ModelTables serviceTables();
 

@@ -34,6 +34,7 @@ constexpr ModelRow kModels[] = {
     {"TALVO PL 1.0",   "DRUVEX PL 3.0", talvoPlTables,  7,     Texts::Mazovia},
     {"TALVO PL APT",   "TALVO PL 1.0",  talvoAptTables, 0,     Texts::Mazovia},
     {"ZUNO MKI 1.0",   "TALVO PL 1.0",  zunoMkTables,   6,     Texts::Mazovia},
+    {"BRENOR PL 1.0",  "TALVO PL APT",  brenorPlTables, 0,     Texts::Mazovia},
 };
 // clang-format on
 

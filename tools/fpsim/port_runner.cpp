@@ -54,8 +54,13 @@ void PortRunner::run() {
         if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (count <= 0) return;  // the host side is gone
         const auto answer = handler_(std::string_view(buffer, static_cast<std::size_t>(count)));
-        if (!writePaced(answer)) return;
+        if (!send(answer)) return;
     }
+}
+
+bool PortRunner::send(std::string_view bytes) {
+    std::lock_guard lock(writing_);
+    return writePaced(bytes);
 }
 
 bool PortRunner::waitWritable() {

@@ -22,6 +22,8 @@ public:
     PortRunner& operator=(const PortRunner&) = delete;
 
     void stop();
+    // Writes bytes the printer sends unasked (a notification) between answers.
+    bool send(std::string_view bytes);
     // Sleeps until the time passes or the runner stops; false when stopped.
     bool sleepFor(std::chrono::nanoseconds duration);
 
@@ -35,6 +37,7 @@ private:
     unsigned baud_;
     int wake_[2] = {-1, -1};
     std::mutex mutex_;
+    std::mutex writing_;  // an answer and a notification never interleave
     std::condition_variable stopped_;
     bool stopping_ = false;
     std::thread thread_;

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/currency.h"
+#include "tools/fpsim/brenor_state.h"
 #include "tools/fpsim/receipt.h"
 
 namespace tarq::fpsim {
@@ -145,6 +146,10 @@ struct PrinterState {
     FiscalMemoryLog memoryLog;
     Pharmacy pharmacy;
     ExchangeRates exchange;
+    LastReceiptMemory lastReceipt;
+    AuxPorts aux;
+    OptionMemory options;
+    NotificationSettings notifications;
 };
 
 }  // namespace tarq::fpsim

@@ -16,7 +16,17 @@ VirtualPrinter::~VirtualPrinter() {
 
 std::string VirtualPrinter::feed(std::string_view bytes) {
     std::lock_guard lock(mutex_);
-    return session_.feed(bytes);
+    std::string out = std::move(unsolicited_);
+    unsolicited_.clear();
+    return out + session_.feed(bytes);
+}
+
+void VirtualPrinter::notify(std::string_view bytes) {
+    std::lock_guard lock(mutex_);
+    if (runner_)
+        runner_->send(bytes);
+    else
+        unsolicited_ += bytes;
 }
 
 // runner_ changes only under the lock that feed() holds, because pause() reads it from the

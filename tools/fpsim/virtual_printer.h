@@ -40,6 +40,10 @@ public:
     void attach(int fd, unsigned baud = 0);
     void detach();
 
+    // Sends bytes unasked, as a printer announcing a power-off (CAN) does: at once on the
+    // attached line, else ahead of the next answer of feed().
+    void notify(std::string_view bytes);
+
     Faults& faults() { return faults_; }
     std::vector<std::string> requests() const {
         std::lock_guard lock(mutex_);
@@ -64,6 +68,7 @@ private:
     PrinterEngine printer_;
     WireSession session_;
     std::unique_ptr<PortRunner> runner_;
+    std::string unsolicited_;  // notifications waiting for feed() when no line is attached
 };
 
 }  // namespace tarq::fpsim
