@@ -10,13 +10,12 @@ namespace {
 
 constexpr int kSupportedFeatures[] = {1, 2, 3, 5, 7, 8, 9, 13, 14};
 
-// Item discount kind: the type gives the base, a negative discount (a surcharge) adds 2.
-int ItemDiscountKind(Currency Discount, int DiscountType) {
+}  // namespace
+
+int TTarqDruvexPL2PrinterDM::ItemDiscountKind(Currency Discount, int DiscountType) {
     const int base = DiscountType == 0 ? 2 : DiscountType == 1 ? 1 : 0;
     return base + (Discount < Currency() ? 2 : 0);
 }
-
-}  // namespace
 
 bool TTarqDruvexPL2PrinterDM::SendItem(const std::string& Name, const std::string& TaxRate,
                                        Currency Price, double Qtty, const std::string& QttyUnit,

@@ -16,6 +16,8 @@ public:
     bool IsSupported(int Feature) override;
 
 protected:
+    // Item discount kind: the type gives the base, a negative discount (a surcharge) adds 2.
+    static int ItemDiscountKind(Currency Discount, int DiscountType);
     // The sale line of this family: line[;discount kind][;name index], "$l", name, quantity and
     // unit, rate, price, value, [absolute discount], then `tail` (more fields of a later model).
     // A quantity of zero or less cancels: line 0, absolute quantity and value.

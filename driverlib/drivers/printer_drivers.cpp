@@ -5,6 +5,8 @@
 #include "driverlib/drivers/druvex_pl_printer.h"
 #include "driverlib/drivers/druvex_ro_printer.h"
 #include "driverlib/drivers/druvex_ve_printer.h"
+#include "driverlib/drivers/foska_pl_printer.h"
+#include "driverlib/drivers/foska_sq_printer.h"
 #include "driverlib/drivers/talvo_pl_printer.h"
 
 namespace tarq {
@@ -30,6 +32,8 @@ constexpr DriverRow kDrivers[] = {
     {"TALVO PL 1.0", "TTarqDruvexPL4PrinterDM", Make<TTarqDruvexPL4PrinterDM>},
     {"DRUVEX VE 1.0", "TTarqDruvexVEPrinterDM", Make<TTarqDruvexVEPrinterDM>},
     {"XT9k RO 1.0", "TTarqDruvexROPrinterDM", Make<TTarqDruvexROPrinterDM>},
+    {"FOSKA E PL 1.0", "TTarqDruvexPL8PrinterDM", Make<TTarqDruvexPL8PrinterDM>},
+    {"FOSKA E SQ 1.0", "TTarqDruvexSQPrinterDM", Make<TTarqDruvexSQPrinterDM>},
 };
 
 }  // namespace

@@ -14,6 +14,8 @@ TEST(PrinterDrivers, RegisteredInOrderAndCreatedByName) {
                                      "TALVO PL 1.0=TTarqDruvexPL4PrinterDM",
                                      "DRUVEX VE 1.0=TTarqDruvexVEPrinterDM",
                                      "XT9k RO 1.0=TTarqDruvexROPrinterDM",
+                                     "FOSKA E PL 1.0=TTarqDruvexPL8PrinterDM",
+                                     "FOSKA E SQ 1.0=TTarqDruvexSQPrinterDM",
                                  }));
     const struct {
         const char* name;

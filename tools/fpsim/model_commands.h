@@ -9,5 +9,7 @@ ModelTables druvexVeTables();
 ModelTables xt9kRoTables();
 // The printers the service program talks to: the PL table with the service queries in front.
 ModelTables serviceTables();
+ModelTables foskaPlTables();
+ModelTables foskaSqTables();
 
 }  // namespace tarq::fpsim

@@ -29,6 +29,8 @@ constexpr ModelRow kModels[] = {
     {"XT9k RO 1.0",    "DRUVEX PL 1.0", xt9kRoTables,   0,     Texts::SystemCodePage},
     {"SERVICE PL",     "DRUVEX PL 1.0", serviceTables,  0,     Texts::Mazovia},
     {"SERVICE MK",     "DRUVEX PL 1.0", serviceTables,  0,     Texts::SystemCodePage},
+    {"FOSKA E PL 1.0", "DRUVEX PL 1.0", foskaPlTables,  0,     Texts::Mazovia},
+    {"FOSKA E SQ 1.0", "FOSKA E PL 1.0", foskaSqTables, 0,     Texts::Mazovia},
 };
 // clang-format on
 
