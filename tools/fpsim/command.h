@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
+
 namespace tarq::fpsim {
 
 struct Command {
@@ -15,6 +17,9 @@ struct Command {
 
     // Parameter `i` as a number, or nothing when absent, empty or not a number.
     std::optional<long long> number(std::size_t i) const;
+    // Parameters from `first` on as yy;mm;dd[;hh;mm], two-digit years being 20yy; nothing when
+    // absent or no valid date.
+    std::optional<DateTime> date(std::size_t first, bool withTime) const;
 };
 
 // Where the code starts in a payload ('#', '$', '@', '*', '&', '^' or '?' followed by a letter),

@@ -10,6 +10,7 @@
 #include "tools/fpsim/field_reader.h"
 #include "tools/fpsim/model_commands.h"
 #include "tools/fpsim/printouts.h"
+#include "tools/fpsim/shared_handlers.h"
 
 namespace tarq::fpsim {
 namespace {
@@ -83,26 +84,9 @@ Outcome veSecondUniqueNumber(CommandContext& ctx, const Command& c) {
     return {};
 }
 
-// "type#ofrom/to/": the periodic report over fiscal memory records by number (1 = first).
 Outcome vePeriodicReport(CommandContext& ctx, const Command& c) {
     if (c.params.size() != 1) return ctx.inherited(c);
-    if (ctx.state.receipt.open) return ctx.fail(Fault::WrongMode);
-    FieldReader fields(c.body);
-    auto fromText = fields.amountText(), toText = fields.amountText();
-    const auto from = fromText ? parseWireAmount(*fromText) : std::nullopt;
-    const auto to = toText ? parseWireAmount(*toText) : std::nullopt;
-    if (!from || !to || !fields.rest().empty()) return ctx.fail(Fault::ParamCount);
-    const long long first = from->raw() / Currency::kScale, last = to->raw() / Currency::kScale;
-    if (first < 1 || last < first) return ctx.fail(Fault::BadParam);
-    const auto& memory = ctx.state.fiscal.records;
-    std::vector<const FiscalRecord*> records;
-    for (long long i = first; i <= last && i <= static_cast<long long>(memory.size()); ++i)
-        records.push_back(&memory[static_cast<std::size_t>(i - 1)]);
-    const DateTime today = ctx.clock.now();
-    Printouts(ctx.roll, ctx.state)
-        .periodicReport(records.empty() ? today : records.front()->date,
-                        records.empty() ? today : records.back()->date, records);
-    return {};
+    return periodicReportByNumbers(ctx, c);
 }
 
 // ---- XT9k RO 1.0 ----
@@ -171,6 +155,26 @@ constexpr CommandRow kRoCommands[] = {
 // clang-format on
 
 }  // namespace
+
+Outcome periodicReportByNumbers(CommandContext& ctx, const Command& c) {
+    if (ctx.state.receipt.open) return ctx.fail(Fault::WrongMode);
+    FieldReader fields(c.body);
+    auto fromText = fields.amountText(), toText = fields.amountText();
+    const auto from = fromText ? parseWireAmount(*fromText) : std::nullopt;
+    const auto to = toText ? parseWireAmount(*toText) : std::nullopt;
+    if (!from || !to || !fields.rest().empty()) return ctx.fail(Fault::ParamCount);
+    const long long first = from->raw() / Currency::kScale, last = to->raw() / Currency::kScale;
+    if (first < 1 || last < first) return ctx.fail(Fault::BadParam);
+    const auto& memory = ctx.state.fiscal.records;
+    std::vector<const FiscalRecord*> records;
+    for (long long i = first; i <= last && i <= static_cast<long long>(memory.size()); ++i)
+        records.push_back(&memory[static_cast<std::size_t>(i - 1)]);
+    const DateTime today = ctx.clock.now();
+    Printouts(ctx.roll, ctx.state)
+        .periodicReport(records.empty() ? today : records.front()->date,
+                        records.empty() ? today : records.back()->date, records);
+    return {};
+}
 
 ModelTables druvexVeTables() {
     return {kVeCommands, {}, kVeStatus};

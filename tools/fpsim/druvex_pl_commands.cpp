@@ -7,6 +7,7 @@
 #include "tools/fpsim/field_reader.h"
 #include "tools/fpsim/model_commands.h"
 #include "tools/fpsim/printouts.h"
+#include "tools/fpsim/settlement.h"
 
 namespace tarq::fpsim {
 namespace {
@@ -45,6 +46,13 @@ constexpr NativeError kErrors[] = {
     {Fault::PaperOut, 999},
     {Fault::UnknownCommand, 1022},
     {Fault::WrongMode, 1031},
+    {Fault::NotNow, 82},
+    {Fault::BadAmount, 51},
+    {Fault::DepositMismatch, 83},
+    {Fault::PaymentFormSent, 91},
+    {Fault::BadDiscount, 1004},
+    {Fault::BadReportRange, 1024},
+    {Fault::NoReportData, 1025},
 };
 
 constexpr std::size_t kMaxNameLength = 40;
@@ -61,35 +69,6 @@ Outcome ok(std::string reply = {}) {
 
 bool tooManyParams(const Command& c, std::size_t most) {
     return c.params.size() > most;
-}
-
-// Reads `count` CR-ended lines and returns them joined, each with its CR.
-std::optional<std::string> readLines(FieldReader& fields, long long count) {
-    std::string lines;
-    for (long long i = 0; i < count; ++i) {
-        auto line = fields.text();
-        if (!line) return std::nullopt;
-        lines += *line + '\r';
-    }
-    return lines;
-}
-
-// Two-digit years are 20yy on this printer.
-std::optional<DateTime> dateFrom(const Command& c, std::size_t first, bool withTime) {
-    DateTime dt;
-    auto y = c.number(first), m = c.number(first + 1), d = c.number(first + 2);
-    if (!y || !m || !d || *y < 0 || *y > 99) return std::nullopt;
-    dt.year = static_cast<int>(2000 + *y);
-    dt.month = static_cast<int>(*m);
-    dt.day = static_cast<int>(*d);
-    if (!isValidDate(dt.year, dt.month, dt.day)) return std::nullopt;
-    if (withTime) {
-        auto h = c.number(first + 3), n = c.number(first + 4);
-        if (!h || !n || *h < 0 || *h > 23 || *n < 0 || *n > 59) return std::nullopt;
-        dt.hour = static_cast<int>(*h);
-        dt.minute = static_cast<int>(*n);
-    }
-    return dt;
 }
 
 long long dayNumber(const DateTime& dt) {
@@ -127,7 +106,7 @@ Outcome readClock(CommandContext& ctx, const Command& c) {
 Outcome setClock(CommandContext& ctx, const Command& c) {
     if (c.params.size() != 6) return ctx.fail(Fault::ParamCount);
     if (ctx.state.receipt.open) return ctx.fail(Fault::WrongMode);
-    auto dt = dateFrom(c, 0, true);
+    auto dt = c.date(0, true);
     if (!dt) return ctx.fail(Fault::Date);
     const auto* last = ctx.state.fiscal.lastRecordDate();
     if (last && dayNumber(*dt) < dayNumber(*last)) return ctx.fail(Fault::Date);
@@ -215,7 +194,7 @@ Outcome openReceipt(CommandContext& ctx, const Command& c) {
         return ctx.fail(Fault::BadParam);
     if (ctx.state.receipt.open) return ctx.fail(Fault::WrongMode);
     FieldReader fields(c.body);
-    auto lines = readLines(fields, *count);
+    auto lines = fields.lines(*count);
     if (!lines || !fields.rest().empty()) return ctx.fail(Fault::ExtraText);
     ctx.state.receipt.open.emplace(static_cast<int>(*announced), ctx.model.rateCount);
     Printouts(ctx.roll, ctx.state).receiptHeader(ctx.clock.now(), *lines);
@@ -306,14 +285,13 @@ Outcome closeReceipt(CommandContext& ctx, const Command& c) {
         *lineCount < 0 || *lineCount > 99 || *kind < 0 || *kind > 2)
         return ctx.fail(Fault::BadParam);
     if (!ctx.state.receipt.open) return ctx.fail(Fault::CloseUnopened);
-    auto& receipt = *ctx.state.receipt.open;
 
     FieldReader fields(c.body);
     auto cashier = fields.text();
     if (!cashier) return ctx.fail(Fault::ParamCount);
     if (cashier->empty() || cashier->size() > kMaxCashierLength)
         return ctx.fail(Fault::BadTerminal);
-    auto footer = readLines(fields, *lineCount);
+    auto footer = fields.lines(*lineCount);
     if (!footer) return ctx.fail(Fault::ExtraText);
     auto paidText = fields.amountText();
     auto totalText = fields.amountText();
@@ -328,39 +306,17 @@ Outcome closeReceipt(CommandContext& ctx, const Command& c) {
             return ctx.fail(Fault::BadParam);
         percent = *kind == 0 ? Currency{} : (*kind == 1 ? *discount : -*discount);
     }
-    if (receipt.announcedLines() > 0 && receipt.saleCount() != receipt.announcedLines())
-        return ctx.fail(Fault::LineCount);
-    ReceiptClose close;
-    close.percent = percent;
-    close.beforeDiscount = Receipt::sum(receipt.perRate());
-    close.discounted = receipt.afterDiscount(percent);
-    close.total = Receipt::sum(close.discounted);
+    Settlement settlement;
+    settlement.percent = percent;
     auto total = parseWireAmount(*totalText);
-    if (!total || *total != close.total) return ctx.fail(Fault::BadTotal);
+    if (!total) return ctx.fail(Fault::BadTotal);
+    settlement.total = *total;
     auto paid = parseWireAmount(*paidText);
-    if (!paid || *paid < Currency{}) return ctx.fail(Fault::BadPayment);
-    close.paid = paid->isZero() ? close.total : *paid;
-    if (close.paid < close.total) return ctx.fail(Fault::BadPayment);
-    auto& s = ctx.state;
-    for (std::size_t r = 0; r < close.discounted.size(); ++r)
-        if (s.totals.daily[r] + close.discounted[r] > kMaxRegister)
-            return ctx.fail(Fault::TotalOverflow);
-    if (s.totals.cash + close.total > kMaxRegister) return ctx.fail(Fault::CashOverflow);
-
-    for (std::size_t r = 0; r < close.discounted.size(); ++r) {
-        s.totals.daily[r] += close.discounted[r];
-        s.totals.shift[r] += close.discounted[r];
-    }
-    s.totals.cash += close.total;
-    ++s.totals.dailyReceipts;
-    ++s.totals.shiftReceipts;
-    ++s.receipt.number;
-    s.receipt.lastOk = true;
-    s.receipt.open.reset();
-    close.cashier = *cashier;
-    close.footer = *footer;
-    Printouts(ctx.roll, s).receiptClosed(close, ctx.clock.now());
-    return ok();
+    if (!paid) return ctx.fail(Fault::BadPayment);
+    settlement.cash = *paid;
+    settlement.cashier = *cashier;
+    settlement.footer = *footer;
+    return settle(ctx, settlement);
 }
 
 // ---- reports and cash ----
@@ -386,7 +342,7 @@ Outcome dailyReport(CommandContext& ctx, const Command& c) {
 Outcome periodicReport(CommandContext& ctx, const Command& c) {
     if (c.params.size() != 6) return ctx.fail(Fault::ParamCount);
     if (ctx.state.receipt.open) return ctx.fail(Fault::WrongMode);
-    auto from = dateFrom(c, 0, false), to = dateFrom(c, 3, false);
+    auto from = c.date(0, false), to = c.date(3, false);
     if (!from || !to || dayNumber(*from) > dayNumber(*to)) return ctx.fail(Fault::Date);
     std::vector<const FiscalRecord*> records;
     for (const auto& record : ctx.state.fiscal.records) {

@@ -20,6 +20,16 @@ public:
     std::optional<std::string> amountText() { return field("/"); }
     // Up to the given terminator byte (the header ends with FF).
     std::optional<std::string> until(std::string_view end) { return field(end); }
+    // `count` CR-ended lines joined, each with its CR.
+    std::optional<std::string> lines(long long count) {
+        std::string joined;
+        for (long long i = 0; i < count; ++i) {
+            auto line = text();
+            if (!line) return std::nullopt;
+            joined += *line + '\r';
+        }
+        return joined;
+    }
     std::string_view rest() const { return tokens_.rest(); }
 
 private:

@@ -7,6 +7,9 @@ namespace tarq::fpsim {
 ModelTables druvexPlTables();
 ModelTables druvexVeTables();
 ModelTables xt9kRoTables();
+ModelTables druvexPl2Tables();
+ModelTables druvexPl3Tables();
+ModelTables talvoPlTables();
 // The printers the service program talks to: the PL table with the service queries in front.
 ModelTables serviceTables();
 ModelTables foskaPlTables();

@@ -29,7 +29,10 @@ constexpr ModelRow kModels[] = {
     {"XT9k RO 1.0",    "DRUVEX PL 1.0", xt9kRoTables,   0,     Texts::SystemCodePage},
     {"SERVICE PL",     "DRUVEX PL 1.0", serviceTables,  0,     Texts::Mazovia},
     {"SERVICE MK",     "DRUVEX PL 1.0", serviceTables,  0,     Texts::SystemCodePage},
-    {"FOSKA E PL 1.0", "DRUVEX PL 1.0", foskaPlTables,  0,     Texts::Mazovia},
+    {"DRUVEX PL 2.0",  "DRUVEX PL 1.0", druvexPl2Tables, 0,    Texts::Mazovia},
+    {"DRUVEX PL 3.0",  "DRUVEX PL 2.0", druvexPl3Tables, 0,    Texts::Mazovia},
+    {"TALVO PL 1.0",   "DRUVEX PL 3.0", talvoPlTables,  7,     Texts::Mazovia},
+    {"FOSKA E PL 1.0", "TALVO PL 1.0",  foskaPlTables,  0,     Texts::Mazovia},
     {"FOSKA E SQ 1.0", "FOSKA E PL 1.0", foskaSqTables, 0,     Texts::Mazovia},
 };
 // clang-format on

@@ -69,8 +69,15 @@ enum class Fault {
     PaperOut,
     UnknownCommand,  // no such command code
     WrongMode,       // not allowed while a receipt is open
+    NotNow,          // not allowed in the printer's present state
+    BadAmount,
+    DepositMismatch,
+    PaymentFormSent,  // no sale items once a payment form is in
+    BadDiscount,
+    BadReportRange,
+    NoReportData,  // nothing recorded in the range asked for
 };
-inline constexpr std::size_t kFaultCount = static_cast<std::size_t>(Fault::WrongMode) + 1;
+inline constexpr std::size_t kFaultCount = static_cast<std::size_t>(Fault::NoReportData) + 1;
 
 struct NativeError {
     Fault fault;

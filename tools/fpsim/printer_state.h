@@ -78,6 +78,47 @@ struct CommandStatus {
     std::string display;  // operator display, printer code page
 };
 
+// Who is logged in at the cash desk, on models with cashier log-in.
+struct CashierLogin {
+    std::string cashier;  // printer code page
+    std::string cashDesk;
+};
+
+// What an open receipt holds besides its lines on models with payment forms and deposits.
+struct Transaction {
+    Currency cash;             // payments sent ahead of the close: in cash
+    Currency otherForms;       // and in the other forms
+    bool paymentSent = false;  // no more items once a payment form is in
+    Currency depositsTaken;    // deposits the customer pays for
+    Currency depositsReturned;
+};
+
+// Receipts cancelled since the last daily report, which the report's record keeps.
+struct Cancellations {
+    int receipts = 0;
+    Currency total;
+};
+
+// The non-fiscal printout being printed, by its printout number.
+struct NonFiscalPrintout {
+    std::optional<int> open;
+};
+
+// Fiscal memory as the models that read it back keep it: every record in the order written.
+struct MemoryRecord {
+    enum class Kind { DailyReport, TaxRateChange };
+    Kind kind = Kind::DailyReport;
+    DateTime written;
+    std::size_t daily = 0;        // the daily report's index in FiscalMemory::records
+    Cancellations cancellations;  // daily report
+    std::vector<TaxRate> rates;   // tax-rate change
+};
+
+struct FiscalMemoryLog {
+    std::vector<MemoryRecord> records;
+    std::size_t cursor = 0;  // the record the next reading returns
+};
+
 // The electronic copy: a folder of text files standing for the memory card, read back by packets.
 struct ElectronicCopy {
     std::filesystem::path folder;  // empty: no card
@@ -114,6 +155,11 @@ struct PrinterState {
     Totals totals;
     FiscalMemory fiscal;
     CommandStatus status;
+    CashierLogin login;
+    Transaction transaction;
+    Cancellations cancellations;
+    NonFiscalPrintout nonFiscal;
+    FiscalMemoryLog memoryLog;
     ElectronicCopy ecopy;
     InvoiceState invoice;
     PluDatabase plu;

@@ -93,17 +93,23 @@ void Printouts::receiptLine(const ReceiptLine& line) {
 
 void Printouts::receiptClosed(const ReceiptClose& close, const DateTime& now) {
     roll_.rule();
-    if (!close.percent.isZero()) {
-        const bool discount = close.percent > Currency{};
+    const Currency off = close.total - close.beforeDiscount;
+    if (!off.isZero()) {
+        const bool discount = off < Currency{};
         roll_.columns("SUMA", rollAmount(close.beforeDiscount));
-        roll_.columns((discount ? "RABAT " : "NARZUT ") + close.percent.abs().toText(',') + "%",
-                      rollAmount(close.total - close.beforeDiscount));
+        const auto percent =
+            close.percent.isZero() ? std::string() : " " + close.percent.abs().toText(',') + "%";
+        roll_.columns((discount ? "RABAT" : "NARZUT") + percent, rollAmount(off));
     }
     perRate(close.discounted, true);
     roll_.rule();
     roll_.columns("SUMA PLN", rollAmount(close.total));
-    roll_.columns("GOTÓWKA", rollAmount(close.paid));
-    if (close.paid > close.total) roll_.columns("RESZTA", rollAmount(close.paid - close.total));
+    for (const auto& deposit : close.deposits)
+        roll_.columns(deposit.label, rollAmount(deposit.value));
+    if (close.payments.empty()) roll_.columns("GOTÓWKA", rollAmount(close.paid));
+    for (const auto& payment : close.payments)
+        roll_.columns(payment.label, rollAmount(payment.value));
+    if (close.change > Currency{}) roll_.columns("RESZTA", rollAmount(close.change));
     roll_.rule();
     for (const auto& line : printerLines(roll_, close.footer))
         roll_.line(line);
@@ -111,6 +117,22 @@ void Printouts::receiptClosed(const ReceiptClose& close, const DateTime& now) {
     std::snprintf(number, sizeof number, "#%d  %02d:%02d", state_.receipt.number, now.hour,
                   now.minute);
     roll_.columns("KASJER " + roll_.fromPrinter(close.cashier), number);
+    trailer();
+}
+
+void Printouts::documentStart(const DateTime& now, const std::string& title) {
+    header(now);
+    this->title(title);
+}
+
+void Printouts::documentLine(const std::string& left, const std::string& right) {
+    if (right.empty())
+        roll_.line(left);
+    else
+        roll_.columns(left, right);
+}
+
+void Printouts::documentEnd() {
     trailer();
 }
 

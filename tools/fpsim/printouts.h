@@ -9,14 +9,24 @@
 
 namespace tarq::fpsim {
 
+// A payment form or deposit line of a receipt close.
+struct ClosingLine {
+    std::string label;  // UTF-8
+    Currency value;
+};
+
 struct ReceiptClose {
-    Currency percent;  // discount (positive) or surcharge (negative)
+    Currency percent;    // discount (positive) or surcharge (negative)
+    Currency amountOff;  // a discount (positive) or surcharge (negative) given as an amount
     Currency beforeDiscount;
     std::vector<Currency> discounted;  // gross per rate after the discount
     Currency total;
     Currency paid;
-    std::string cashier;  // printer code page
-    std::string footer;   // printer code page, lines ended by CR
+    Currency change;
+    std::vector<ClosingLine> payments;  // empty: all in cash
+    std::vector<ClosingLine> deposits;  // taken positive, returned negative
+    std::string cashier;                // printer code page
+    std::string footer;                 // printer code page, lines ended by CR
 };
 
 class Printouts {
@@ -34,6 +44,10 @@ public:
     void cashBalance(const DateTime& now);
     void cashMovement(const DateTime& now, bool in, Currency amount);
     void taxRatesChanged(const DateTime& now);
+    // A document of label-value lines: non-fiscal printouts, log-ins, card receipts.
+    void documentStart(const DateTime& now, const std::string& title);
+    void documentLine(const std::string& left, const std::string& right = {});
+    void documentEnd();
 
 private:
     void header(const DateTime& now);

@@ -68,6 +68,24 @@ std::vector<Currency> Receipt::afterDiscount(Currency percent) const {
     return result;
 }
 
+std::vector<Currency> Receipt::afterAmountOff(Currency amount) const {
+    std::vector<Currency> result = perRate_;
+    const Currency whole = sum(perRate_);
+    if (whole.isZero()) return result;
+    Currency left = amount;
+    std::size_t last = result.size();
+    for (std::size_t r = 0; r < result.size(); ++r) {
+        if (result[r].isZero()) continue;
+        const Currency share =
+            roundedToCent(static_cast<__int128>(result[r].raw()) * amount.raw(), whole.raw());
+        result[r] -= share;
+        left -= share;
+        last = r;
+    }
+    if (last < result.size()) result[last] -= left;
+    return result;
+}
+
 Currency Receipt::sum(const std::vector<Currency>& amounts) {
     Currency total;
     for (auto amount : amounts)

@@ -43,6 +43,11 @@ public:
     // Gross per rate after a percentage discount (negative percent: surcharge), each rate
     // reduced by its own share rounded to the cent.
     std::vector<Currency> afterDiscount(Currency percent) const;
+    // Gross per rate after an amount off the whole (negative: added), shared by the rates in
+    // proportion, the last rate with sales taking what rounding leaves.
+    std::vector<Currency> afterAmountOff(Currency amount) const;
+    // A discount or surcharge on the receipt so far, on one rate.
+    void adjust(std::size_t rate, Currency delta) { perRate_[rate] += delta; }
     static Currency sum(const std::vector<Currency>& amounts);
 
 private:
