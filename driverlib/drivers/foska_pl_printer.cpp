@@ -1,6 +1,8 @@
 #include "driverlib/drivers/foska_pl_printer.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "driverlib/drivers/foska_replies.h"
 #include "driverlib/objects/amount.h"
@@ -72,8 +74,7 @@ bool TTarqDruvexPL8PrinterDM::TakePacket(const std::string& reply, std::string& 
 }
 
 bool TTarqDruvexPL8PrinterDM::SDReadFirst(std::string& Buffer, int RangeType,
-                                          const std::string& SDFolder,
-                                          const std::string& RangeBeg,
+                                          const std::string& SDFolder, const std::string& RangeBeg,
                                           const std::string& RangeEnd) {
     Buffer.clear();
     StartPacket();
@@ -159,11 +160,11 @@ bool TTarqDruvexPL8PrinterDM::InvoiceOpen(ITarqFPInvoiceOpenParameters* Paramete
     const int flags = p.PrintFlags;
     FInvoiceLine = 1;
     const auto buyer = ListTexts(p.BuyerData.get(), kMaxBuyerLines);
-    const auto copies =
-        Choice(flags, {{ipfOriginalAndCopyOnSingleDoc, 1}, {ipfSeparatedOriginalAndCopyDocs, 2}}, 0);
+    const auto copies = Choice(
+        flags, {{ipfOriginalAndCopyOnSingleDoc, 1}, {ipfSeparatedOriginalAndCopyDocs, 2}}, 0);
     const auto format = Choice(
-        flags,
-        {{ipfUseInvoiceFormat1, 1}, {ipfUseInvoiceFormat2, 2}, {ipfUseInvoiceFormat3, 3}}, 0);
+        flags, {{ipfUseInvoiceFormat1, 1}, {ipfUseInvoiceFormat2, 2}, {ipfUseInvoiceFormat3, 3}},
+        0);
     const bool opened =
         Command()
             .Num(0)
@@ -285,8 +286,7 @@ bool TTarqDruvexPL8PrinterDM::ReadDocumentInfo(int& Number, bool& ZeroTotals) {
     Number = 0;
     ZeroTotals = false;
     std::string reply;
-    if (!Query(Command().Num(50).Code("#s").NoCheckCode(), kInfoLimit, reply))
-        return false;
+    if (!Query(Command().Num(50).Code("#s").NoCheckCode(), kInfoLimit, reply)) return false;
     const auto info = ParseDocumentInfo(reply);
     if (!info) return BadReply();
     Number = info->number;
@@ -301,8 +301,7 @@ bool TTarqDruvexPL8PrinterDM::ReadTransactionInfo(int AmountsToRead, int& Transa
     if (AmountsToRead < 0 || AmountsToRead > 2)
         return Command().Require(false, ofpeParameterError).Send();
     std::string reply;
-    if (!Query(Command().Num(100).Num(AmountsToRead).Code("#s"), kInfoLimit, reply))
-        return false;
+    if (!Query(Command().Num(100).Num(AmountsToRead).Code("#s"), kInfoLimit, reply)) return false;
     const auto info = ParseTransactionInfo(reply);
     if (!info) return BadReply();
     if (info->amountsToRead != AmountsToRead) {
@@ -314,8 +313,7 @@ bool TTarqDruvexPL8PrinterDM::ReadTransactionInfo(int AmountsToRead, int& Transa
     Amounts->Clear();
     Amounts->Add(ofpatTotal, name, info->amounts[0], {});
     for (std::size_t i = 1; i < info->amounts.size(); ++i)
-        Amounts->Add(ofpatTotal, name + ' ' + static_cast<char>('A' + i - 1), info->amounts[i],
-                     {});
+        Amounts->Add(ofpatTotal, name + ' ' + static_cast<char>('A' + i - 1), info->amounts[i], {});
     return true;
 }
 

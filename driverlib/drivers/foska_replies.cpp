@@ -152,8 +152,8 @@ void Apply(const LabelRow& row, std::string_view value, ITarqFPSDIDFile& file) {
         case Kind::Totals: {
             const auto blank = value.find(' ');
             const auto first = value.substr(0, blank);
-            const auto rest =
-                blank == std::string_view::npos ? std::string_view() : trimmed(value.substr(blank + 1));
+            const auto rest = blank == std::string_view::npos ? std::string_view()
+                                                              : trimmed(value.substr(blank + 1));
             SetTotal(*file.Totals, std::string("Printer ") + row.totals, first);
             SetTotal(*file.Totals, std::string("Report ") + row.totals, rest);
             break;

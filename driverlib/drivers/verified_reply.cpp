@@ -4,8 +4,7 @@
 
 namespace tarq {
 
-std::optional<std::string_view> VerifiedReplyBody(std::string_view reply,
-                                                  std::string_view prefix) {
+std::optional<std::string_view> VerifiedReplyBody(std::string_view reply, std::string_view prefix) {
     const auto frame = wire::findFrame(reply);
     if (!frame || !wire::hasValidCheckCode(frame->body)) return std::nullopt;
     const auto body = frame->body.substr(0, frame->body.size() - 2);

@@ -8,7 +8,6 @@
 
 namespace tarq {
 
-std::optional<std::string_view> VerifiedReplyBody(std::string_view reply,
-                                                  std::string_view prefix);
+std::optional<std::string_view> VerifiedReplyBody(std::string_view reply, std::string_view prefix);
 
 }  // namespace tarq

@@ -25,7 +25,8 @@ protected:
     void SetUp() override {
         MakeFolderFor("id.txt");
         line.printer.withPrinter([&](fpsim::PrinterEngine& p) { p.state().ecopy.folder = dir_; });
-        auto created = test::CreateOnChannel(PrinterDrivers(), "FOSKA E SQ 1.0", line.TakeChannel());
+        auto created =
+            test::CreateOnChannel(PrinterDrivers(), "FOSKA E SQ 1.0", line.TakeChannel());
         driver.reset(dynamic_cast<TTarqDruvexSQPrinterDM*>(created.release()));
         ASSERT_TRUE(driver);
         driver->SetTimeout(500);
@@ -45,8 +46,8 @@ TEST_F(FoskaOnVirtualPrinter, WholeFileReadBackEqualsTheFileServed) {
     // Lines with the bytes the encodings must carry: the escape byte, "\", ESC and a Polish letter.
     std::string file;
     for (int i = 0; i < 120; ++i)
-        file += "Linia " + std::to_string(i) + " \x86 \\ \x1b \xb9 " + std::string(i % 7, '*') +
-                "\r\n";
+        file +=
+            "Linia " + std::to_string(i) + " \x86 \\ \x1b \xb9 " + std::string(i % 7, '*') + "\r\n";
     file += "bez końca";
     WriteCardFile("dzien.txt", file);
     auto lines = makeRef<ITarqFPVariantList>();
@@ -89,22 +90,20 @@ TEST_F(FoskaOnVirtualPrinter, IdentificationFileSetsEveryProperty) {
               (std::vector<std::string>{"id.txt", "identyfikacja", "1.2", "drukarka",
                                         "FOSKA E 2.01", "ABC12345678", "3", "SD", "KARTA1"}));
     EXPECT_EQ((std::vector<int>{f.PrintoutLineCharCount, f.FirstReportNumber, f.LastReportNumber,
-                                f.FirstPrintoutNumber, f.LastPrintoutNumber,
-                                f.FirstReceiptNumber, f.LastReceiptNumber, f.FirstInvoiceNumber,
-                                f.LastInvoiceNumber, f.FileHeaderSize}),
+                                f.FirstPrintoutNumber, f.LastPrintoutNumber, f.FirstReceiptNumber,
+                                f.LastReceiptNumber, f.FirstInvoiceNumber, f.LastInvoiceNumber,
+                                f.FileHeaderSize}),
               (std::vector<int>{40, 1, 2, 3, 4, 5, 6, 7, 8, 256}));
-    EXPECT_EQ((std::vector<double>{f.FileCreationTime.days, f.StorageMediumOpenTime.days,
-                                   f.FirstReportDate.days, f.LastReportDate.days,
-                                   f.FirstPrintoutDate.days, f.LastPrintoutDate.days,
-                                   f.FirstReceiptDate.days, f.LastReceiptDate.days,
-                                   f.FirstInvoiceDate.days, f.LastInvoiceDate.days,
-                                   f.StorageMediumCloseTime.days}),
-              (std::vector<double>{Date(2024, 2, 1, 10, 20), Date(2024, 2, 2, 8, 0),
-                                   Date(2024, 2, 3, 21, 0), Date(2024, 2, 4, 21, 1),
-                                   Date(2024, 2, 5, 9, 0), Date(2024, 2, 6, 9, 1),
-                                   Date(2024, 2, 7, 10, 0), Date(2024, 2, 8, 10, 1),
-                                   Date(2024, 2, 9, 11, 0), Date(2024, 2, 10, 11, 1),
-                                   Date(2024, 2, 11, 12, 0)}));
+    EXPECT_EQ((std::vector<double>{
+                  f.FileCreationTime.days, f.StorageMediumOpenTime.days, f.FirstReportDate.days,
+                  f.LastReportDate.days, f.FirstPrintoutDate.days, f.LastPrintoutDate.days,
+                  f.FirstReceiptDate.days, f.LastReceiptDate.days, f.FirstInvoiceDate.days,
+                  f.LastInvoiceDate.days, f.StorageMediumCloseTime.days}),
+              (std::vector<double>{
+                  Date(2024, 2, 1, 10, 20), Date(2024, 2, 2, 8, 0), Date(2024, 2, 3, 21, 0),
+                  Date(2024, 2, 4, 21, 1), Date(2024, 2, 5, 9, 0), Date(2024, 2, 6, 9, 1),
+                  Date(2024, 2, 7, 10, 0), Date(2024, 2, 8, 10, 1), Date(2024, 2, 9, 11, 0),
+                  Date(2024, 2, 10, 11, 1), Date(2024, 2, 11, 12, 0)}));
     EXPECT_EQ(f.Totals->FindByName("Printer Total A")->Value, Currency::parse("10.5"));
     EXPECT_EQ(f.Totals->FindByName("Report Total A")->Value, Currency::parse("10.5"));
     EXPECT_EQ(f.Totals->FindByName("Printer Invoice Total G")->Value, Currency::parse("1"));
@@ -165,8 +164,7 @@ TEST_F(FoskaOnVirtualPrinter, ArticlesInsertedReadBackAndDeleted) {
         }
         return read;
     };
-    EXPECT_EQ(readAll(),
-              (std::vector<std::string>{"3 Chleb żytni A", "5 Mleko B", "9 Ser A"}));
+    EXPECT_EQ(readAll(), (std::vector<std::string>{"3 Chleb żytni A", "5 Mleko B", "9 Ser A"}));
     ASSERT_TRUE(driver->PLUDelete(4, 5)) << Error();
     EXPECT_EQ(readAll(), (std::vector<std::string>{"3 Chleb żytni A", "9 Ser A"}));
     int total = 0, current = 0, precision = 0;

@@ -59,13 +59,16 @@ TEST(ECopyPacket, EncodingsAndDamage) {
     } cases[] = {
         // A lone escape byte at the end stays as it is.
         {Packet(0, 0, "a.txt", "1", "ab\x86"), std::string("ab\x86")},
-        {Packet(0, 0, "a.txt", "1", "a\x86\x2A" "b"), std::string("a\nb")},
+        {Packet(0, 0, "a.txt", "1",
+                "a\x86\x2A"
+                "b"),
+         std::string("a\nb")},
         {Packet(0, 0, "a.txt", "", "plain"), std::string("plain")},
         {Packet(0, 0, "a.txt", "2", "410A42"), std::string("A\nB")},
         {Packet(0, 0, "a.txt", "2", "41G"), std::nullopt},
         {Packet(0, 0, "a.txt", "3", "41"), std::nullopt},
         {Packet(0, 0, "a.txt", "1", "x").replace(4, 1, "7"), std::nullopt},  // check code
-        {"\x1bP@EP0/0/a.txt\r1/1/x\r", std::nullopt},                       // cut
+        {"\x1bP@EP0/0/a.txt\r1/1/x\r", std::nullopt},                        // cut
         {Verified("@EP0/0/a.txt"), std::nullopt},
     };
     for (const auto& c : cases) {
@@ -150,10 +153,11 @@ TEST_F(FoskaPL, InvoiceOpenLeavesOutTrailingEmptyLines) {
     open->SaleDate = tarq::Date{Date(2024, 3, 7)};
     open->SummaryFlags = isfSkipAmountInWords;
     ASSERT_TRUE(driver->InvoiceOpen(open.get()));
-    EXPECT_EQ(printer->Commands(),
-              (std::vector<std::string>{
-                  "0;2;1;1;0;2;1;0;0;0$hFV 1/2024\rFirma\rul. D\x92uga 1\r123-456-78-90\r14 dni\r\rJan\r",
-                  "1;1;0;0;24;3;7;1@c14 dni\r\rJan\r"}));
+    EXPECT_EQ(
+        printer->Commands(),
+        (std::vector<std::string>{
+            "0;2;1;1;0;2;1;0;0;0$hFV 1/2024\rFirma\rul. D\x92uga 1\r123-456-78-90\r14 dni\r\rJan\r",
+            "1;1;0;0;24;3;7;1@c14 dni\r\rJan\r"}));
     EXPECT_EQ(driver->InvoiceLineNumber(), 1);
 }
 
@@ -200,8 +204,8 @@ TEST_F(FoskaPL, FlaggedPrintoutLineAndFiscalMemoryRanges) {
     printer->payloads.clear();
     driver->FMReadFirst(record.get(), 2, Variant(tarq::Date{Date(2024, 3, 7, 12, 30)}));
     driver->FMReadFirst(record.get(), 3, Variant(12));
-    EXPECT_EQ(printer->Commands(), (std::vector<std::string>{"53;24;3;7;12;30;0#s", "27#s",
-                                                             "63#s12/", "27#s"}));
+    EXPECT_EQ(printer->Commands(),
+              (std::vector<std::string>{"53;24;3;7;12;30;0#s", "27#s", "63#s12/", "27#s"}));
 }
 
 TEST_F(FoskaPL, TransactionInformationChecksItsEcho) {

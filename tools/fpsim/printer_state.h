@@ -121,7 +121,7 @@ struct FiscalMemoryLog {
 
 // The electronic copy: a folder of text files standing for the memory card, read back by packets.
 struct ElectronicCopy {
-    std::filesystem::path folder;  // empty: no card
+    std::filesystem::path folder;   // empty: no card
     std::filesystem::path reading;  // file being read; empty when no read is going on
     std::uintmax_t offset = 0;      // next byte of it to send
     int packet = 0;                 // index of the next packet
@@ -141,7 +141,7 @@ struct PluRecord {
 // The article database of the models that keep one, and the cursor of a read in progress.
 struct PluDatabase {
     std::map<long long, PluRecord> records;
-    long long next = 0;  // next index a read returns from
+    long long next = 0;   // next index a read returns from
     long long last = -1;  // last index of the range being read
 };
 
