@@ -165,8 +165,13 @@ bool TTarqDruvexPL8PrinterDM::InvoiceOpen(ITarqFPInvoiceOpenParameters* Paramete
     const auto format = Choice(
         flags, {{ipfUseInvoiceFormat1, 1}, {ipfUseInvoiceFormat2, 2}, {ipfUseInvoiceFormat3, 3}},
         0);
+    // The second command carries the sale date; one it cannot carry stops the invoice unopened.
+    const bool validDate = std::isfinite(p.SaleDate.days);
+    const auto sale = fromAutomationDate(validDate ? p.SaleDate.days : 0);
+    const bool dateFits = validDate && sale.year >= 2000 && sale.year <= 2099;
     const bool opened =
         Command()
+            .Require(dateFits, ofpeValueError)
             .Num(0)
             .Num(static_cast<long long>(buyer.size()))
             .Num(1)
@@ -187,10 +192,7 @@ bool TTarqDruvexPL8PrinterDM::InvoiceOpen(ITarqFPInvoiceOpenParameters* Paramete
             .Send();
     if (!opened) return false;
 
-    const bool validDate = std::isfinite(p.SaleDate.days);
-    const auto sale = fromAutomationDate(validDate ? p.SaleDate.days : 0);
     return Command()
-        .Require(validDate && sale.year >= 2000 && sale.year <= 2099, ofpeValueError)
         .Num(p.AdditionalCopyCount)
         .Num(Choice(flags, {{ipfBuyerInfoAndName, 1}, {ipfBuyerInfo, 0}}, 2))
         .Num(Choice(flags, {{ipfSellerInfoAndName, 1}, {ipfSellerInfo, 0}}, 2))

@@ -159,6 +159,13 @@ TEST_F(FoskaPL, InvoiceOpenLeavesOutTrailingEmptyLines) {
             "0;2;1;1;0;2;1;0;0;0$hFV 1/2024\rFirma\rul. D\x92uga 1\r123-456-78-90\r14 dni\r\rJan\r",
             "1;1;0;0;24;3;7;1@c14 dni\r\rJan\r"}));
     EXPECT_EQ(driver->InvoiceLineNumber(), 1);
+
+    // A sale date the second command cannot carry stops the invoice before anything is sent.
+    printer->payloads.clear();
+    open->SaleDate = tarq::Date{0};
+    EXPECT_FALSE(driver->InvoiceOpen(open.get()));
+    EXPECT_EQ(driver->LastError(), ofpeValueError);
+    EXPECT_TRUE(printer->Commands().empty());
 }
 
 TEST_F(FoskaPL, InvoiceItemsAndClose) {
