@@ -1,11 +1,15 @@
 // Printer replies are outside input: whatever arrives on the line, the reply parsers, the
 // envelope reader and the drivers that read status and clock must end with a result, never a
 // crash or an out-of-bounds read.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "comm/ecopy_codec.h"
 #include "driverlib/drivers/brenor_replies.h"
+#include "driverlib/drivers/foska_replies.h"
 #include "driverlib/drivers/printer_drivers.h"
 #include "driverlib/drivers/talvo_replies.h"
 #include "driverlib/drivers/zuno_mk_replies.h"
@@ -13,8 +17,11 @@
 #include "driverlib/objects/amount.h"
 #include "driverlib/objects/eft_authorization.h"
 #include "driverlib/objects/fiscal_memory_record.h"
-#include "driverlib/objects/printer_info.h"
 #include "driverlib/objects/option.h"
+#include "driverlib/objects/plu.h"
+#include "driverlib/objects/printer_info.h"
+#include "driverlib/objects/sd_id_file.h"
+#include "driverlib/objects/variant_list.h"
 #include "driverlib/protocol/envelope_exchange.h"
 #include "driverlib/protocol/status_reply.h"
 #include "tests/protocol/fake_printer_channel.h"
@@ -67,6 +74,23 @@ void ReadThroughDriver(const std::string& name, const std::string& bytes, bool e
     driver.AUXPortRead(1, data, length);
     int flags = 0;
     driver.GetPC2NotificationFlags(flags);
+    // Electronic copy, information and article reads; a read of a whole file must end even when
+    // the printer repeats itself.
+    std::string buffer;
+    driver.SDReadFirst(buffer, 5, "", "a.txt", "a.txt");
+    auto lines = tarq::makeRef<tarq::ITarqFPVariantList>();
+    driver.SDReadFile("a.txt", lines.get());
+    driver.SDReadIDFile(tarq::makeRef<tarq::ITarqFPSDIDFile>().get());
+    int number = 0, total = 0, current = 0;
+    bool zero = false;
+    driver.ReadDocumentInfo(number, zero);
+    driver.ReadTransactionInfo(1, number, tarq::makeRef<tarq::ITarqFPAmounts>().get());
+    double amount = 0;
+    driver.ReadInvoiceItemInfo(0, 1, amount);
+    auto plu = tarq::makeRef<tarq::ITarqFPPLU>();
+    driver.PLUReadFirst(1, 9, plu.get());
+    driver.PLUReadNext(plu.get());
+    driver.ReadPLUDBInfo(total, current, number);
 }
 
 }  // namespace
@@ -91,6 +115,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tarq::ParseNumberReply(bytes, "1;1^m");
     tarq::ParseAuxReadReply(bytes, "2; 1;2^x");
     tarq::ParseOptionsReply(bytes);
+    tarq::ParseECopyPacket(bytes);
+    tarq::ParseDocumentInfo(bytes);
+    tarq::ParseTransactionInfo(bytes);
+    tarq::ParseInvoiceItemInfo(bytes);
+    tarq::ParsePluRecord(bytes);
+    tarq::ParsePluDatabaseInfo(bytes);
+    tarq::wire::decodeECopyData(1, bytes);
+    tarq::wire::decodeECopyData(2, bytes);
+    {
+        std::vector<std::string> lines;
+        for (std::size_t start = 0, end; start <= bytes.size(); start = end + 1) {
+            end = std::min(bytes.find('\n', start), bytes.size());
+            lines.push_back(bytes.substr(start, end - start));
+        }
+        tarq::ParseIDFile(lines, *tarq::makeRef<tarq::ITarqFPSDIDFile>());
+    }
     if (size > 0) {
         tarq::DecodeEnqStatus(data[0]);
         tarq::DecodeDleStatus(data[0]);

@@ -7,6 +7,8 @@
 #include "driverlib/drivers/druvex_ro_printer.h"
 #include "driverlib/drivers/druvex_ve_printer.h"
 #include "driverlib/drivers/talvo_apt_printer.h"
+#include "driverlib/drivers/foska_pl_printer.h"
+#include "driverlib/drivers/foska_sq_printer.h"
 #include "driverlib/drivers/talvo_pl_printer.h"
 #include "driverlib/drivers/zuno_mk_printer.h"
 #include "driverlib/drivers/zuno_pl_printer.h"
@@ -38,6 +40,8 @@ constexpr DriverRow kDrivers[] = {
     {"ZUNO MKI 1.0", "TTarqDruvexMK1PrinterDM", Make<TTarqDruvexMK1PrinterDM>},
     {"ZUNO PL 2.0", "TTarqDruvexPL6PrinterDM", Make<TTarqDruvexPL6PrinterDM>},
     {"BRENOR PL 1.0", "TTarqDruvexPL7PrinterDM", Make<TTarqDruvexPL7PrinterDM>},
+    {"FOSKA E PL 1.0", "TTarqDruvexPL8PrinterDM", Make<TTarqDruvexPL8PrinterDM>},
+    {"FOSKA E SQ 1.0", "TTarqDruvexSQPrinterDM", Make<TTarqDruvexSQPrinterDM>},
 };
 
 }  // namespace

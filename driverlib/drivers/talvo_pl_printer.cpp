@@ -555,10 +555,14 @@ bool TTarqDruvexPL4PrinterDM::CloseNonFiscalPrintout(int PrintoutID, const Varia
 // ---------------------------------------------------------------- fiscal memory
 
 bool TTarqDruvexPL4PrinterDM::SetFirstFiscalMemoryRecordByDate(double DateTime) {
+    return PositionFiscalMemory(25, DateTime);
+}
+
+bool TTarqDruvexPL4PrinterDM::PositionFiscalMemory(int selector, double DateTime) {
     if (!std::isfinite(DateTime)) return Command().Require(false, ofpeValueError).Send();
     const auto dt = fromAutomationDate(DateTime);
     return Command()
-        .Num(25)
+        .Num(selector)
         .Num(dt.year - 2000)
         .Num(dt.month)
         .Num(dt.day)
@@ -570,7 +574,11 @@ bool TTarqDruvexPL4PrinterDM::SetFirstFiscalMemoryRecordByDate(double DateTime) 
 }
 
 bool TTarqDruvexPL4PrinterDM::SetFirstFiscalMemoryRecordByNo(int Number) {
-    return Command().Num(26).Code("#s").Int(Number).Send();
+    return PositionFiscalMemoryByNo(26, Number);
+}
+
+bool TTarqDruvexPL4PrinterDM::PositionFiscalMemoryByNo(int selector, int Number) {
+    return Command().Num(selector).Code("#s").Int(Number).Send();
 }
 
 bool TTarqDruvexPL4PrinterDM::ReadRecordReply(ITarqFPFiscalMemoryRecord& record) {

@@ -80,6 +80,10 @@ protected:
     std::vector<std::string> ListTexts(const ITarqFPVariantList* list, std::size_t limit) const;
     // The form code of a payment's amount type; std::nullopt for types without one.
     static std::optional<int> PaymentForm(int AmountType);
+    // Sets where fiscal-memory reading starts: "selector;" and the date, or "selector#s" and
+    // the record number.
+    bool PositionFiscalMemory(int selector, double DateTime);
+    bool PositionFiscalMemoryByNo(int selector, int Number);
     // The reply to a "27#s" request into the record.
     bool ReadRecordReply(ITarqFPFiscalMemoryRecord& record);
 

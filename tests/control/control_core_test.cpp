@@ -109,6 +109,16 @@ TEST_F(ControlTest, SettingsMadeBeforeADriverAreKeptForIt) {
     EXPECT_FALSE(control->GetActive());
 }
 
+TEST(ControlDefaultDriver, ANewControlDrivesFoskaEPL) {
+    Ref<TTarqFiscalPrinter> control = TTarqFiscalPrinter::Create();
+    EXPECT_EQ(control->GetPrinterDriver(), "FOSKA E PL 1.0");
+    ASSERT_NE(control->Form().Printer(), nullptr);
+    EXPECT_EQ(control->Form().Printer()->DriverName(), "FOSKA E PL 1.0");
+    EXPECT_EQ(control->GetPortName(), "COM1");
+    EXPECT_EQ(control->GetPortConfigString(), kDefaultPortConfigString);
+    EXPECT_FALSE(control->GetActive());
+}
+
 // The real drivers and channel: the configuration string carries a time-out of its own.
 TEST(ControlDriverChange, ExplicitTimeoutAndEachModelsSectionsSurvive) {
     Ref<TTarqFiscalPrinter> control = TTarqFiscalPrinter::Create();

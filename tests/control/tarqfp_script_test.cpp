@@ -130,9 +130,10 @@ TEST_F(ScriptTest, CInterfaceCallsMembersAndReportsErrors) {
     tarqfp_variant text = tarqfp_string("Chleb");
     EXPECT_EQ(tarqfp_call(fp, "Feed", &text, 1, &result), static_cast<int32_t>(0x80020005));
     EXPECT_EQ(tarqfp_error_code(), static_cast<int32_t>(0x80020005));
-    EXPECT_EQ(tarqfp_call(fp, "Feed", args, 1, &result), static_cast<int32_t>(0x8000FFFF));
-    EXPECT_STREQ(tarqfp_error_description(), "No printer driver");
-    EXPECT_STREQ(tarqfp_error_source(), "TarqFiscalPrinter");
+    // The default driver is there, but its port is closed: a false result, no error.
+    EXPECT_EQ(tarqfp_call(fp, "Feed", args, 1, &result), 0);
+    EXPECT_EQ(result.type, TARQFP_BOOL);
+    EXPECT_FALSE(result.value.boolean);
 
     tarqfp_object* summary = nullptr;
     ASSERT_EQ(tarqfp_create("TarqFPReceiptSummary", &summary), 0);

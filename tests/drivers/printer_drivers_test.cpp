@@ -18,6 +18,8 @@ TEST(PrinterDrivers, RegisteredInOrderAndCreatedByName) {
                                      "ZUNO MKI 1.0=TTarqDruvexMK1PrinterDM",
                                      "ZUNO PL 2.0=TTarqDruvexPL6PrinterDM",
                                      "BRENOR PL 1.0=TTarqDruvexPL7PrinterDM",
+                                     "FOSKA E PL 1.0=TTarqDruvexPL8PrinterDM",
+                                     "FOSKA E SQ 1.0=TTarqDruvexSQPrinterDM",
                                  }));
     const struct {
         const char* name;

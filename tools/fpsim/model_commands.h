@@ -15,5 +15,7 @@ ModelTables zunoMkTables();
 ModelTables brenorPlTables();
 // The printers the service program talks to: the PL table with the service queries in front.
 ModelTables serviceTables();
+ModelTables foskaPlTables();
+ModelTables foskaSqTables();
 
 }  // namespace tarq::fpsim

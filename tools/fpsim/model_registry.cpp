@@ -35,6 +35,8 @@ constexpr ModelRow kModels[] = {
     {"TALVO PL APT",   "TALVO PL 1.0",  talvoAptTables, 0,     Texts::Mazovia},
     {"ZUNO MKI 1.0",   "TALVO PL 1.0",  zunoMkTables,   6,     Texts::Mazovia},
     {"BRENOR PL 1.0",  "TALVO PL APT",  brenorPlTables, 0,     Texts::Mazovia},
+    {"FOSKA E PL 1.0", "BRENOR PL 1.0", foskaPlTables, 0,     Texts::Mazovia},
+    {"FOSKA E SQ 1.0", "FOSKA E PL 1.0", foskaSqTables, 0,     Texts::Mazovia},
 };
 // clang-format on
 

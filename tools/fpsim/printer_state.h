@@ -1,6 +1,8 @@
 #pragma once
 // What the virtual printer remembers, one part per feature so that a model adding a feature
 // (a PLU database, loyalty, an electronic copy) adds its own part instead of growing another's.
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -127,6 +129,30 @@ struct Pharmacy {
 // Exchange rates programmed for the currencies the printer takes, by name (printer code page).
 struct ExchangeRates {
     std::map<std::string, Currency> rates;
+// The electronic copy: a folder of text files standing for the memory card, read back by packets.
+struct ElectronicCopy {
+    std::filesystem::path folder;   // empty: no card
+    std::filesystem::path reading;  // file being read; empty when no read is going on
+    std::uintmax_t offset = 0;      // next byte of it to send
+    int packet = 0;                 // index of the next packet
+};
+
+// An invoice in progress on the paper roll (invoices do not touch the receipt registers here).
+struct InvoiceState {
+    bool open = false;
+    int lines = 0;
+};
+
+struct PluRecord {
+    std::string name, name2, name3, tax;  // printer code page
+    Currency price;
+};
+
+// The article database of the models that keep one, and the cursor of a read in progress.
+struct PluDatabase {
+    std::map<long long, PluRecord> records;
+    long long next = 0;   // next index a read returns from
+    long long last = -1;  // last index of the range being read
 };
 
 struct PrinterState {
@@ -150,6 +176,9 @@ struct PrinterState {
     AuxPorts aux;
     OptionMemory options;
     NotificationSettings notifications;
+    ElectronicCopy ecopy;
+    InvoiceState invoice;
+    PluDatabase plu;
 };
 
 }  // namespace tarq::fpsim
