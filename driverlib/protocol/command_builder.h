@@ -45,6 +45,7 @@
 //   Send()                 a closed channel: false with ofpePortNotOpen and LastNativeError 0,
 //                          nothing written; a refusal: false; else the result of ExecuteCommand
 //   Payload()              the bytes built so far
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,6 +56,10 @@
 namespace tarq {
 
 class TTarqFiscalPrinterDM;
+
+// What the printer's status says about a command after it was sent: true done, false not done,
+// std::nullopt when the status cannot tell. May read the status again through the driver.
+using TOutcomeCheck = std::function<std::optional<bool>(TTarqFiscalPrinterDM&)>;
 
 class TCommand {
 public:
@@ -89,7 +94,7 @@ public:
     TCommand& Bare();
     // What the printer's status must show for the command to count as done (see
     // TTarqFiscalPrinterDM::ExecuteChecked).
-    TCommand& Confirm(std::optional<bool> (*check)(const TTarqFiscalPrinterDM&));
+    TCommand& Confirm(TOutcomeCheck check);
 
     bool Send();
     const std::string& Payload() const { return payload_; }
@@ -110,7 +115,7 @@ private:
     bool withCheck_ = true;
     bool setMode_ = true;
     bool checkStatus_ = true;
-    std::optional<bool> (*check_)(const TTarqFiscalPrinterDM&) = nullptr;
+    TOutcomeCheck check_;
 };
 
 }  // namespace tarq
