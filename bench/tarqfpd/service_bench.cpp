@@ -101,14 +101,14 @@ public:
              {R"({"set":"PrinterDriver","value":"DRUVEX PL 1.0"})",
               R"({"set":"PortConfigString","value":"Speed=115200;Timeout=2000"})"})
             runner_.RunLine(line);
-        runner_.RunRequest(Json{{"set", "PortName"}, {"value", portName}});
+        runner_.RunLine(Json{{"set", "PortName"}, {"value", portName}}.dump());
         runner_.RunLine(R"({"set":"Active","value":true})");
     }
     double Run(const Json& list) {
         const auto t0 = Clock::now();
         Json results = Json::array();
         for (const auto& request : list)
-            results.push_back(runner_.RunRequest(request));
+            results.push_back(Json::parse(runner_.RunLine(request.dump())));
         if (!AllTrue(results)) return -1;
         return std::chrono::duration<double>(Clock::now() - t0).count();
     }
@@ -124,8 +124,10 @@ void Receipt(benchmark::State& state) {
            1);
     Service service("COM11");
     Direct direct("COM12");
-    if (service.Post(Json::array({kRates})) < 0 || direct.Run(Json::array({kRates})) < 0)
-        return state.SkipWithError("cannot program the tax rates");
+    if (service.Post(Json::array({kRates})) < 0)
+        return state.SkipWithError("the service cannot program the tax rates");
+    if (direct.Run(Json::array({kRates})) < 0)
+        return state.SkipWithError("cannot program the tax rates directly");
     double serviceTime = 0, directTime = 0;
     for (auto _ : state) {
         const double s = service.Post(kReceipt);

@@ -384,11 +384,13 @@ std::optional<bool> TTarqDruvexPLPrinterDM::ItemSold(const TTarqFiscalPrinterDM&
 TOutcomeCheck TTarqDruvexPLPrinterDM::RatesProgrammed(const TarqFPTaxRates& wanted, int count) {
     return [this, wanted, count](TTarqFiscalPrinterDM&) -> std::optional<bool> {
         if (!RefreshPrinterInfo() || FLastNativeError == -1) return std::nullopt;
+        // Unused and exempt travel as codes (negative, or 98 and up) the models write
+        // differently: they match any code that is no percentage.
+        auto percent = [](double rate) { return rate >= 0 && rate < 98; };
         for (int i = 0; i < kTaxRateCount; ++i) {
             const double want = i < count ? wanted.TAXRates[i] : kTaxRateUnused;
             const double got = FTaxRates.TAXRates[i];
-            // Unused and exempt travel as codes the models write differently: any non-percent.
-            if (want >= 0 ? !SameRate(want, got) : got >= 0 && got < 98) return false;
+            if (percent(want) ? !SameRate(want, got) : percent(got)) return false;
         }
         return true;
     };

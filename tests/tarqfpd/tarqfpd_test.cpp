@@ -138,6 +138,7 @@ protected:
                             R"([{"call":"ProgramTaxRates","args":[23,8,0]}])");
         ASSERT_TRUE(r);
         ASSERT_EQ(r->status, 200) << r->body;
+        EXPECT_EQ(Body(r).at(0)["result"], true) << r->body;
     }
 
     fs::path dir;
