@@ -11,19 +11,31 @@
 namespace tarq {
 namespace {
 
-// Finds `name` in "NAME=/path" entries separated by `separator`.
-std::optional<std::string> lookUp(std::istream& entries, char separator, const std::string& name) {
+// Calls `take(name, path)` for each "NAME=/path" entry separated by `separator` until it
+// returns true; blank entries, comments and entries without a path are skipped.
+template <class Take>
+void eachEntry(std::istream& entries, char separator, Take take) {
     std::string entry;
     while (std::getline(entries, entry, separator)) {
         entry = std::string(trimmed(entry));
         if (entry.empty() || entry[0] == '#') continue;
         const auto eq = entry.find('=');
         if (eq == std::string::npos) continue;
-        if (!sameName(trimmed(std::string_view(entry).substr(0, eq)), name)) continue;
         std::string path(trimmed(std::string_view(entry).substr(eq + 1)));
-        if (!path.empty()) return path;
+        if (path.empty()) continue;
+        if (take(trimmed(std::string_view(entry).substr(0, eq)), path)) return;
     }
-    return std::nullopt;
+}
+
+// Finds `name` in "NAME=/path" entries separated by `separator`.
+std::optional<std::string> lookUp(std::istream& entries, char separator, const std::string& name) {
+    std::optional<std::string> found;
+    eachEntry(entries, separator, [&](std::string_view entryName, std::string& path) {
+        if (!sameName(entryName, name)) return false;
+        found = std::move(path);
+        return true;
+    });
+    return found;
 }
 
 std::string portsFilePath() {
@@ -58,6 +70,25 @@ std::string resolvePortPath(const PortName& port) {
             if (auto path = lookUp(entries, '\n', port.name)) return *path;
     }
     return (port.serial ? "/dev/ttyS" : "/dev/lp") + std::to_string(port.number - 1);
+}
+
+std::vector<std::pair<std::string, std::string>> mappedPorts() {
+    std::vector<std::pair<std::string, std::string>> ports;
+    auto add = [&](std::string_view name, std::string& path) {
+        for (const auto& known : ports)
+            if (sameName(known.first, name)) return false;
+        ports.emplace_back(std::string(name), std::move(path));
+        return false;
+    };
+    if (const char* env = std::getenv("TARQ_PORTS"); env && *env) {
+        std::istringstream entries(env);
+        eachEntry(entries, ';', add);
+    }
+    if (const std::string file = portsFilePath(); !file.empty()) {
+        std::ifstream entries(file);
+        if (entries) eachEntry(entries, '\n', add);
+    }
+    return ports;
 }
 
 }  // namespace tarq

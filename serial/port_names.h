@@ -2,6 +2,8 @@
 // Port names as users type them ("COM3", "LPT1") and the device paths they stand for on Linux.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tarq {
 
@@ -22,5 +24,9 @@ std::optional<PortName> parsePortName(const std::string& text);
 // Names in the map are compared without regard to case; blank lines and lines starting with '#'
 // in the file are skipped.
 std::string resolvePortPath(const PortName& port);
+
+// Every name the port map knows (TARQ_PORTS first, then the file) with its path, each name once
+// as resolvePortPath() takes it; names as written, paths as given.
+std::vector<std::pair<std::string, std::string>> mappedPorts();
 
 }  // namespace tarq

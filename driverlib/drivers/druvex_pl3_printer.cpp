@@ -209,7 +209,13 @@ bool TTarqDruvexPL3PrinterDM::CashierShiftReportEx(ITarqFPCashierReport* Cashier
 }
 
 bool TTarqDruvexPL3PrinterDM::DailyReportEx(double PresentDate) {
-    return Command().Num(1).Date(DateOrToday(PresentDate), false).Code("#r").Send();
+    if (!RequireOpen()) return false;
+    return Command()
+        .Num(1)
+        .Date(DateOrToday(PresentDate), false)
+        .Code("#r")
+        .Confirm(DayClosed())
+        .Send();
 }
 
 bool TTarqDruvexPL3PrinterDM::Feed(int LinesCount) {

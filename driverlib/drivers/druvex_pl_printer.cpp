@@ -321,7 +321,13 @@ bool TTarqDruvexPLPrinterDM::ProgramIDNo(const std::string& IDNoValue, int /*IDN
 
 bool TTarqDruvexPLPrinterDM::ProgramHeader(const std::string& HeaderValue, int /*HeaderIndex*/,
                                            int /*HeaderOptions*/) {
-    return Command().Num(0).Code("$f").JoinedLines(HeaderValue).Raw("\xFF").Send();
+    return Command()
+        .Num(0)
+        .Code("$f")
+        .JoinedLines(HeaderValue)
+        .Raw("\xFF")
+        .Confirm(NotInStatus)
+        .Send();
 }
 
 bool TTarqDruvexPLPrinterDM::SyncClocks() {
@@ -356,7 +362,7 @@ bool TTarqDruvexPLPrinterDM::ProgramTaxRatesEx(const TarqFPTaxRates& Rates,
         const double rate = Rates.TAXRates[i];
         command.Number(i + 1 > Rates.TAXRatesUsed || rate < 0 ? 99.99 : rate);
     }
-    return command.Send();
+    return command.Confirm(RatesProgrammed(Rates, std::min(Rates.TAXRatesUsed, 6))).Send();
 }
 
 // ---------------------------------------------------------------- receipts
@@ -373,6 +379,37 @@ std::optional<bool> TTarqDruvexPLPrinterDM::ReceiptEnded(const TTarqFiscalPrinte
 }
 std::optional<bool> TTarqDruvexPLPrinterDM::ItemSold(const TTarqFiscalPrinterDM& d) {
     return d.ReceiptIsOpen() ? std::nullopt : std::optional<bool>(false);
+}
+
+TOutcomeCheck TTarqDruvexPLPrinterDM::RatesProgrammed(const TarqFPTaxRates& wanted, int count) {
+    return [this, wanted, count](TTarqFiscalPrinterDM&) -> std::optional<bool> {
+        if (!RefreshPrinterInfo() || FLastNativeError == -1) return std::nullopt;
+        // Unused and exempt travel as codes (negative, or 98 and up) the models write
+        // differently: they match any code that is no percentage.
+        auto percent = [](double rate) { return rate >= 0 && rate < 98; };
+        for (int i = 0; i < kTaxRateCount; ++i) {
+            const double want = i < count ? wanted.TAXRates[i] : kTaxRateUnused;
+            const double got = FTaxRates.TAXRates[i];
+            if (percent(want) ? !SameRate(want, got) : percent(got)) return false;
+        }
+        return true;
+    };
+}
+
+bool TTarqDruvexPLPrinterDM::DayHasSales() const {
+    if (FReceiptCount > 0) return true;
+    return std::any_of(FSaleTotals.Totals.begin(), FSaleTotals.Totals.end(),
+                       [](Currency total) { return !total.isZero(); });
+}
+
+TOutcomeCheck TTarqDruvexPLPrinterDM::DayClosed() {
+    const bool read = RefreshPrinterInfo() && FLastNativeError != -1;
+    const bool hadSales = read && DayHasSales();
+    return [this, hadSales](TTarqFiscalPrinterDM&) -> std::optional<bool> {
+        if (!RefreshPrinterInfo() || FLastNativeError == -1) return std::nullopt;
+        if (DayHasSales()) return false;
+        return hadSales ? std::optional<bool>(true) : std::nullopt;
+    };
 }
 
 bool TTarqDruvexPLPrinterDM::EndLeftOpenReceipt() {
@@ -554,7 +591,8 @@ bool TTarqDruvexPLPrinterDM::DisplayTextEx(int DisplayIndex, const std::string& 
 // ---------------------------------------------------------------- reports and cash
 
 bool TTarqDruvexPLPrinterDM::DailyReport() {
-    return Command().Code("#r").Send();
+    if (!RequireOpen()) return false;
+    return Command().Code("#r").Confirm(DayClosed()).Send();
 }
 
 bool TTarqDruvexPLPrinterDM::PeriodicalReport(double FromDate, double ToDate, int /*ReportType*/) {

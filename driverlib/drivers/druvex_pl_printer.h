@@ -108,6 +108,16 @@ protected:
     static std::optional<bool> ReceiptOpened(const TTarqFiscalPrinterDM& d);
     static std::optional<bool> ReceiptEnded(const TTarqFiscalPrinterDM& d);
     static std::optional<bool> ItemSold(const TTarqFiscalPrinterDM& d);
+    // Outcome checks of the programming and report commands, read from the full status: the
+    // rates as asked (the first `count` of `wanted`; the others unused), and a day closed by its
+    // daily report. DayClosed reads the status before the report too: a day without sales
+    // looks the same before and after, so its lost report stays "outcome unknown".
+    TOutcomeCheck RatesProgrammed(const TarqFPTaxRates& wanted, int count);
+    TOutcomeCheck DayClosed();
+    // A command the status shows no trace of (the header): a lost answer is "outcome unknown".
+    static std::optional<bool> NotInStatus(const TTarqFiscalPrinterDM&) { return std::nullopt; }
+    // The day's registers hold sales (as the last full status read showed them).
+    bool DayHasSales() const;
     // A receipt a failure left open is aborted before a new one opens: the new one never
     // continues it. False when the abort failed.
     bool EndLeftOpenReceipt();

@@ -137,7 +137,7 @@ bool TTarqDruvexPL4PrinterDM::ProgramTaxRatesEx(const TarqFPTaxRates& Rates,
                        : rate == kTaxRateUnused ? kUnusedRate
                                                 : rate);
     }
-    return command.Send();
+    return command.Confirm(RatesProgrammed(Rates, count)).Send();
 }
 
 bool TTarqDruvexPL4PrinterDM::ProgramHeader(const std::string& HeaderValue, int /*HeaderIndex*/,
@@ -148,6 +148,7 @@ bool TTarqDruvexPL4PrinterDM::ProgramHeader(const std::string& HeaderValue, int 
         .JoinedLines(HeaderValue)
         .Raw("\xFF")
         .Texts(LoginOverride())
+        .Confirm(NotInStatus)
         .Send();
 }
 
@@ -487,15 +488,18 @@ bool TTarqDruvexPL4PrinterDM::PeriodicalReportByNo(int FromNo, int ToNo, int Rep
 }
 
 bool TTarqDruvexPL4PrinterDM::DailyReport() {
-    return Command().Code("#r").Texts(LoginOverride()).Send();
+    if (!RequireOpen()) return false;
+    return Command().Code("#r").Texts(LoginOverride()).Confirm(DayClosed()).Send();
 }
 
 bool TTarqDruvexPL4PrinterDM::DailyReportEx(double PresentDate) {
+    if (!RequireOpen()) return false;
     return Command()
         .Num(1)
         .Date(DateOrToday(PresentDate), false)
         .Code("#r")
         .Texts(LoginOverride())
+        .Confirm(DayClosed())
         .Send();
 }
 

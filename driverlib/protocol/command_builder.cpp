@@ -169,8 +169,8 @@ TCommand& TCommand::Bare() {
     return NoCheckCode().NoErrorMode().NoStatusCheck();
 }
 
-TCommand& TCommand::Confirm(std::optional<bool> (*check)(const TTarqFiscalPrinterDM&)) {
-    check_ = check;
+TCommand& TCommand::Confirm(TOutcomeCheck check) {
+    check_ = std::move(check);
     return *this;
 }
 

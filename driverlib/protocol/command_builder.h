@@ -58,6 +58,10 @@ namespace tarq {
 
 class TTarqFiscalPrinterDM;
 
+// What the printer's status says about a command after it was sent: true done, false not done,
+// std::nullopt when the status cannot tell. May read the status again through the driver.
+using TOutcomeCheck = std::function<std::optional<bool>(TTarqFiscalPrinterDM&)>;
+
 class TCommand {
 public:
     explicit TCommand(TTarqFiscalPrinterDM& driver) : driver_(driver) {}
@@ -91,7 +95,7 @@ public:
     TCommand& Bare();
     // What the printer's status must show for the command to count as done (see
     // TTarqFiscalPrinterDM::ExecuteChecked).
-    TCommand& Confirm(std::optional<bool> (*check)(const TTarqFiscalPrinterDM&));
+    TCommand& Confirm(TOutcomeCheck check);
 
     bool Send();
     bool SendWith(const std::function<bool(const std::string&)>& send);
@@ -113,7 +117,7 @@ private:
     bool withCheck_ = true;
     bool setMode_ = true;
     bool checkStatus_ = true;
-    std::optional<bool> (*check_)(const TTarqFiscalPrinterDM&) = nullptr;
+    TOutcomeCheck check_;
 };
 
 }  // namespace tarq

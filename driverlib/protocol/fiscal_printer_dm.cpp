@@ -52,6 +52,7 @@ bool TTarqFiscalPrinterDM::GetActive() const {
     return FChannel->IsOpen();
 }
 void TTarqFiscalPrinterDM::SetActive(bool active) {
+    FReopenNeeded = false;  // the application decides about the port now
     // The printer behind a newly opened port may be another model.
     if (active && !FChannel->IsOpen()) {
         FLineWidth = -1;
@@ -180,6 +181,8 @@ void TTarqFiscalPrinterDM::SetObjectTextFromPrinter(std::string& field,
 
 bool TTarqFiscalPrinterDM::RequireOpen() {
     if (FChannel->IsOpen()) return true;
+    // A line that went away and did not come back at once is tried again by each operation.
+    if (FReopenNeeded) return ReopenLine();
     FLastError = ofpePortNotOpen;
     FLastNativeError = 0;
     return false;
@@ -276,24 +279,31 @@ std::string TTarqFiscalPrinterDM::DiscardLateBytes() {
     return dropped;
 }
 
+bool TTarqFiscalPrinterDM::ReopenLine() {
+    FLineGone = false;
+    const std::string port = FChannel->GetPortName();
+    const bool reopened = OnLine([&] {
+        FChannel->Close();
+        return FChannel->Open(port);
+    });
+    FReopenNeeded = !reopened;
+    if (reopened) {
+        FOpenFailure.clear();
+        return true;
+    }
+    FLastError = ofpeCommunicationError;
+    FLastNativeError = 0;
+    FOpenFailure = FChannel->OpenFailure();
+    FResyncNeeded = true;
+    return false;
+}
+
 bool TTarqFiscalPrinterDM::Resync() {
     // A line that went away (the device closed, an adapter pulled, the hub daemon restarted)
     // is opened again, once per command, so the printer back on the line needs no restart.
     const auto status = FChannel->LastStatus();
-    if (FLineGone || status == csSystemError || status == csDeviceError) {
-        FLineGone = false;
-        const std::string port = FChannel->GetPortName();
-        const bool reopened = OnLine([&] {
-            FChannel->Close();
-            return FChannel->Open(port);
-        });
-        if (!reopened) {
-            FLastError = ofpeCommunicationError;
-            FOpenFailure = FChannel->OpenFailure();
-            FResyncNeeded = true;
-            return false;
-        }
-    }
+    if ((FLineGone || status == csSystemError || status == csDeviceError) && !ReopenLine())
+        return false;
     // A status answer followed by more bytes may itself have been late: ask once more.
     for (int attempt = 0; attempt < 2; ++attempt) {
         FResyncNeeded = false;
@@ -377,11 +387,11 @@ void TTarqFiscalPrinterDM::CommandRefused() {
 
 bool TTarqFiscalPrinterDM::ExecuteCommand(const std::string& payload, bool withCheck, bool setMode,
                                           bool checkStatus) {
-    return ExecuteChecked(payload, withCheck, setMode, checkStatus, nullptr);
+    return ExecuteChecked(payload, withCheck, setMode, checkStatus, {});
 }
 
 bool TTarqFiscalPrinterDM::ExecuteChecked(const std::string& payload, bool withCheck, bool setMode,
-                                          bool checkStatus, TOutcomeCheck check) {
+                                          bool checkStatus, const TOutcomeCheck& check) {
     if (PayloadLimit() != 0 && payload.size() > PayloadLimit()) {
         // The printer would drop the frame whole and the status would still read "done".
         FLastError = ofpeParameterError;
@@ -393,12 +403,15 @@ bool TTarqFiscalPrinterDM::ExecuteChecked(const std::string& payload, bool withC
     if (setMode && !SetErrorMode(1)) return false;
     FRefusedByPrinter = false;
     if (SendAndCheck(BuildFrame(payload, withCheck), checkStatus)) {
-        if (!check || check(*this) != false) return true;
+        if (!check) return true;
+        // A check that reads the status again leaves its own codes; the command's stand.
+        const bool done = check(*this) != false;
+        FLastCmdOK = done;
         // "Done" came from a status that does not show this command: its frame was lost.
-        FLastCmdOK = false;
-        FLastError = ofpeCommunicationError;
+        FLastError = done ? ofpeNone : ofpeCommunicationError;
+        FLastNativeError = 0;
         UpdateStatusRecord();
-        return false;
+        return done;
     }
     if (!checkStatus || FRefusedByPrinter || !AnswerLost(FLastError)) return false;
     // The answer was lost: the printer may or may not have carried the command out.
@@ -412,9 +425,11 @@ bool TTarqFiscalPrinterDM::ExecuteChecked(const std::string& payload, bool withC
 }
 
 bool TTarqFiscalPrinterDM::Open() {
+    FReopenNeeded = false;
     return FChannel->Open(FChannel->GetPortName());
 }
 bool TTarqFiscalPrinterDM::Close() {
+    FReopenNeeded = false;
     return FChannel->Close();
 }
 bool TTarqFiscalPrinterDM::ResetPort() {

@@ -629,14 +629,12 @@ protected:
     // re-synchronises before its next command.
     void SetTransferError();
 
-    // What the printer's status says about a command after it was sent: true done, false not
-    // done, std::nullopt when the status cannot tell. Asked after the status poll reported the
-    // command carried out (a status that belongs to an earlier frame is caught here) and after
-    // the answer was lost and the driver re-synchronised.
-    using TOutcomeCheck = std::optional<bool> (*)(const TTarqFiscalPrinterDM&);
-    // ExecuteCommand with the check above (nullptr: none).
+    // ExecuteCommand with an outcome check (command_builder.h; empty: none). The check is
+    // asked after the status poll reported the command carried out (a status that belongs to
+    // an earlier frame is caught here) and after the answer was lost and the driver
+    // re-synchronised.
     bool ExecuteChecked(const std::string& payload, bool withCheck, bool setMode, bool checkStatus,
-                        TOutcomeCheck check);
+                        const TOutcomeCheck& check);
     // Marks the line as out of step: late bytes may follow and the driver's own state may no
     // longer match the printer's.
     void LineInDoubt() { FResyncNeeded = true; }
@@ -644,6 +642,10 @@ protected:
     // Brings the driver back in step with the printer: drops late bytes, reads the status the
     // model offers and sets the receipt state from it. True once the printer answered.
     virtual bool Resync();
+    // Closes and opens the line again after it went away; false (communication error, the
+    // reason kept for the message) when it does not open: each later operation tries again
+    // until it does or the application opens or closes the port itself.
+    bool ReopenLine();
     // Called once the status has been read again; the model sets its own receipt state from it.
     virtual void StatusResynced() {}
     // Runs a channel call, turning a hub daemon gone into a failed call.
@@ -685,6 +687,7 @@ protected:
     bool FHuginSveda = false;
     bool FResyncNeeded = false;
     bool FLineGone = false;  // the hub daemon went away under a transfer
+    bool FReopenNeeded = false;  // the line went away and has not been opened again
     // Why the port did not open, added to the message of LastError while it stands.
     std::string FOpenFailure;
     bool FRefusedByPrinter = false;  // the last command's status said it failed

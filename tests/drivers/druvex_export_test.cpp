@@ -118,8 +118,8 @@ TEST_F(XT9kRO, EnvelopedVariantPollsWithEnq) {
     // Not a DRUVEX model: commands are confirmed by the ENQ poll, in envelopes.
     printer->envelopes = true;
     driver->SetHuginSveda(true);
-    ASSERT_TRUE(driver->DailyReport());
-    EXPECT_EQ(printer->payloads, (std::vector<std::string>{"1#e", "#r"}));
+    ASSERT_TRUE(driver->CashPaid(Currency::parse("1"), 0));
+    EXPECT_EQ(printer->payloads, (std::vector<std::string>{"1#e", "#i1/"}));
     printer->clockReply = "\x1bP1#C7;3;9;14;5;30\x1b\\";
     double clock = 0;
     ASSERT_TRUE(driver->ReadClock(clock));

@@ -58,7 +58,7 @@ TEST_F(DruvexPL, CommandPayloads) {
     auto& d = *driver;
     TarqFPTaxRates rates;
     rates.TAXRatesUsed = 3;
-    rates.TAXRates = {22, 7, -2, 5, 5, 5, 0, 0, 0, 0};
+    rates.TAXRates = {22, 7, 0, 5, 5, 5, 0, 0, 0, 0};
     const struct {
         const char* name;
         std::function<bool()> run;
@@ -84,7 +84,7 @@ TEST_F(DruvexPL, CommandPayloads) {
         {"unique number", [&] { return d.ProgramIDNo("ABC", 0, 2, ""); }, "2$nABC/"},
         {"shift report", [&] { return d.CashierShiftReport("Z1", "Jan"); }, "#kZ1\rJan\r"},
         {"tax rates", [&] { return d.ProgramTaxRatesEx(rates, nullptr, nullptr); },
-         "$p22/7/99.99/99.99/99.99/99.99/"},
+         "$p22/7/0/99.99/99.99/99.99/"},
         {"display", [&] { return d.DisplayText("Hi"); }, "2$dHi"},
         {"drawer", [&] { return d.OpenDrawer(0); }, "1$d"},
     };
@@ -354,8 +354,8 @@ TEST(CustomerDisplayLine, AlignsOrCutsTheLabel) {
 TEST_F(DruvexPL, EnvelopedVariantAsksTheFullStatus) {
     printer->envelopes = true;
     driver->SetHuginSveda(true);
-    ASSERT_TRUE(driver->DailyReport());
-    EXPECT_EQ(printer->payloads, (std::vector<std::string>{"1#e", "#s", "#r", "#s"}));
+    ASSERT_TRUE(driver->CashPaid(Currency::parse("1"), 0));
+    EXPECT_EQ(printer->payloads, (std::vector<std::string>{"1#e", "#s", "#i1/", "#s"}));
     printer->refuse = [](const std::string& p) { return p == "#t" ? 35 : 0; };
     EXPECT_FALSE(driver->CashBalanceReport());
     EXPECT_EQ(driver->LastError(), ofpeCommandError);

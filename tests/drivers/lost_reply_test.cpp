@@ -8,6 +8,7 @@
 
 #include "driverlib/drivers/printer_drivers.h"
 #include "tests/drivers/printer_line.h"
+#include "tests/drivers/roll_text.h"
 #include "tests/support/driver_fixtures.h"
 #include "tools/fpsim/model_registry.h"
 
@@ -45,20 +46,17 @@ std::vector<Case> Cases() {
                               {name, printer, true, test::LineKind::Memory},
                               {name, printer, false, test::LineKind::Serial}};
         for (const auto& line : lines)
-            for (auto fault : {Target::DropRequest, Target::DropReply, Target::LateReply})
-                for (auto step : {Step::Open, Step::Item, Step::Close}) {
-                    // The family's status shows no trace of an item: a lost item frame is
-                    // caught by the next line number, not by the item's own answer.
-                    if (fault == Target::DropRequest && step == Step::Item) continue;
+            for (auto fault : {Target::DropRequest, Target::DropReply, Target::LateReply,
+                               Target::HangUp, Target::Restart})
+                for (auto step : {Step::Open, Step::Item, Step::Close})
                     cases.push_back({line, fault, step});
-                }
     }
     return cases;
 }
 
 std::string Name(const ::testing::TestParamInfo<Case>& info) {
     const auto& c = info.param;
-    static const char* kFaults[] = {"FrameLost", "ReplyLost", "ReplyLate"};
+    static const char* kFaults[] = {"FrameLost", "ReplyLost", "ReplyLate", "HungUp", "OffAndOn"};
     static const char* kSteps[] = {"Open", "Item", "Close"};
     std::string name = c.line.driverName + (c.line.envelopes ? "_enveloped" : "") +
                        (c.line.kind == test::LineKind::Serial ? "_serial_" : "_memory_") +
@@ -68,14 +66,7 @@ std::string Name(const ::testing::TestParamInfo<Case>& info) {
     return name;
 }
 
-// Lines of the roll that start with `text`.
-int Count(const std::string& roll, const std::string& text) {
-    std::istringstream in(roll);
-    int n = 0;
-    for (std::string line; std::getline(in, line);)
-        n += line.rfind(text, 0) == 0;
-    return n;
-}
+using test::CountRollLines;
 
 // A driver on a printer line, rates programmed.
 struct Till {
@@ -128,8 +119,10 @@ TEST_P(LostReply, EveryResultMatchesTheRollAndTheNextReceiptPrints) {
     const Case& c = GetParam();
     const int command = CommandRequest(c.line, c.step);
     Till till(c.line);
-    // A lost frame is the command's own; a lost or late answer is the status read after it.
-    till.line.printer.faults().aim(c.fault, c.fault == Target::DropRequest ? command : command + 1);
+    // A lost frame, a hang-up and a restart come with the command's own frame; a lost or late
+    // answer is the status read after it.
+    const bool ownFrame = c.fault != Target::DropReply && c.fault != Target::LateReply;
+    till.line.printer.faults().aim(c.fault, ownFrame ? command : command + 1);
 
     auto unknown = [&] { return till.driver->LastError() == ofpeOutcomeUnknown; };
     const bool opened = till.Open();
@@ -151,9 +144,18 @@ TEST_P(LostReply, EveryResultMatchesTheRollAndTheNextReceiptPrints) {
             EXPECT_EQ(printed, result ? 1 : 0) << what << "\n" << roll;
         }
     };
-    matches(bread, breadUnknown, Count(roll, "Bread"), "Bread");
-    matches(milk, milkUnknown, Count(roll, "Milk"), "Milk");
-    matches(closed, closeUnknown, Count(roll, "KASJER"), "close");
+    // The family's status shows no trace of an item: a lost item frame goes unseen by the
+    // item's own call, and is caught by the next line number and the close's total, so the
+    // receipt never closes without it.
+    const bool unseen = c.fault == Target::DropRequest && c.step == Step::Item;
+    if (unseen) {
+        EXPECT_EQ(CountRollLines(roll, "Bread"), 0) << roll;
+        EXPECT_FALSE(closed) << roll;
+    } else {
+        matches(bread, breadUnknown, CountRollLines(roll, "Bread"), "Bread");
+    }
+    matches(milk, milkUnknown, CountRollLines(roll, "Milk"), "Milk");
+    matches(closed, closeUnknown, CountRollLines(roll, "KASJER"), "close");
     EXPECT_TRUE(opened || openUnknown || !bread) << "an item sold outside a receipt";
 
     // The next receipt: no action of the application in between.
@@ -163,8 +165,8 @@ TEST_P(LostReply, EveryResultMatchesTheRollAndTheNextReceiptPrints) {
     EXPECT_TRUE(till.driver->CloseReceipt(Cy("1"), Cy("1"), {}, 0))
         << till.driver->GetLastErrorMessage();
     roll = till.line.printer.roll();
-    EXPECT_EQ(Count(roll, "Tea"), 1) << roll;
-    EXPECT_EQ(Count(roll, "KASJER"), (closed ? 1 : 0) + 1) << roll;
+    EXPECT_EQ(CountRollLines(roll, "Tea"), 1) << roll;
+    EXPECT_EQ(CountRollLines(roll, "KASJER"), (closed ? 1 : 0) + 1) << roll;
     // A receipt left open was aborted, never continued: nothing of it follows the new header.
     const auto teaAt = roll.find("\nTea");
     std::size_t ended = 0;
@@ -172,7 +174,7 @@ TEST_P(LostReply, EveryResultMatchesTheRollAndTheNextReceiptPrints) {
         if (const auto at = roll.rfind(end, teaAt); at != std::string::npos)
             ended = std::max(ended, at);
     const std::string second = roll.substr(ended, teaAt - ended);
-    EXPECT_EQ(Count(second, "Bread") + Count(second, "Milk"), 0) << roll;
+    EXPECT_EQ(CountRollLines(second, "Bread") + CountRollLines(second, "Milk"), 0) << roll;
     EXPECT_FALSE(till.PrinterHasOpenReceipt());
 }
 

@@ -26,8 +26,8 @@ public:
           }()) {
         if (kind == LineKind::Serial) {
             pty_ = std::make_unique<fpsim::PseudoTerminal>();
-            printer.attach(pty_->printerFd());
             ::setenv("TARQ_PORTS", (kPort + "=" + pty_->portPath()).c_str(), 1);
+            printer.attach(pty_->printerFd(), 0, [this] { return NewTerminal(); });
             auto serial = std::make_unique<TCommunication>();
             serial->Setup("Speed=115200;DataBits=8;StopBits=1;Parity=N;Timeout=2000");
             serial->SetPortName(kPort);
@@ -37,7 +37,9 @@ public:
         auto memory = std::make_unique<FakePrinterChannel>();
         memory->onWrite = [this](FakePrinterChannel& line, std::string_view bytes) {
             line.Answer(printer.feed(bytes));
+            if (printer.lineDown()) line.hungUp = true;
         };
+        memory->onOpen = [this](FakePrinterChannel&) { printer.lineUp(); };
         channel_ = std::move(memory);
     }
     ~PrinterLine() {
@@ -52,6 +54,15 @@ public:
     fpsim::VirtualPrinter printer;
 
 private:
+    // The line went away: the port name now leads to a new terminal, as a USB adapter put back
+    // comes up under its old name; the old one is closed, so the host sees the hang-up.
+    int NewTerminal() {
+        auto fresh = std::make_unique<fpsim::PseudoTerminal>();
+        ::setenv("TARQ_PORTS", (kPort + "=" + fresh->portPath()).c_str(), 1);
+        pty_ = std::move(fresh);
+        return pty_->printerFd();
+    }
+
     inline static const std::string kPort = "COM9";
     std::unique_ptr<fpsim::PseudoTerminal> pty_;
     std::unique_ptr<TPrinterChannel> channel_;

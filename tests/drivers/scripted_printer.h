@@ -35,6 +35,9 @@ public:
     std::uint8_t dleByte = 0x74;
     std::string statusReply = "\x1bP1#X0;1;0;1;0;0;9;3;7/22/7/0/101/101/100/3/" +
                               std::string("10/20/0/0/0/0/0/30/UNIQ123") + "\x1b\\";
+    // The status once a daily report cleared the day's registers.
+    std::string closedDayStatus = "\x1bP1#X0;1;0;1;0;0;9;3;7/22/7/0/101/101/100/0/" +
+                                  std::string("0/0/0/0/0/0/0/30/UNIQ123") + "\x1b\\";
     std::string clockReply = "\x1bP1#C9;3;7;14;5;30\x1b\\";
     // A reply a test gives to a payload ("#v", "27#s"); empty for none.
     std::function<std::string(const std::string&)> answer = [](const std::string&) {
@@ -102,6 +105,7 @@ private:
             if (letter == 'h' || letter == 'j') receiptOpen_ = true;
             if (letter == 'e') receiptOpen_ = false;
         }
+        if (native_ == 0 && payload.find("#r") != std::string::npos) statusReply = closedDayStatus;
         if (payload == "#c") Reply(clockReply);
     }
 

@@ -144,6 +144,9 @@ TEST_F(TalvoPL, CommandPayloads) {
     TarqFPTaxRates nine;
     nine.TAXRatesUsed = 9;
     nine.TAXRates = {23, 8, -2, 5, 0, -1, 7, 9, 9, 9};
+    // The rates as the printer reports them once programmed: the outcome check reads them.
+    printer->statusReply = "\x1bP2#X0;1;0;1;0;0;9;3;7/23/8/98.99/5/0/99.99/7/3/" +
+                           std::string("10/20/0/0/0/0/0/30/UNIQ123") + "\x1b\\";
     const struct {
         const char* name;
         std::function<bool()> run;

@@ -16,6 +16,7 @@
 
 #include "comm/hub_client.h"
 #include "driverlib/link/communication.h"
+#include "tests/support/hub_daemon.h"
 #include "tests/support/pty_pair.h"
 
 namespace tarq {
@@ -28,54 +29,17 @@ namespace fs = std::filesystem;
 // Each test gets its own runtime folder, so its hub is its own.
 class HubTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        runtime_ = fs::temp_directory_path() /
-                   ("tarq-hub-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(runtime_);
-        fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
-        ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
-        ::setenv("TARQ_COMMHUB", TARQCOMMHUB_PATH, 1);
-    }
-    void TearDown() override {
-        stopDaemon(SIGTERM);
-        fs::remove_all(runtime_);
-        ::unsetenv("XDG_RUNTIME_DIR");
-        ::unsetenv("TARQ_PORTS");
-    }
+    void TearDown() override { ::unsetenv("TARQ_PORTS"); }
 
     // Starts the daemon and returns once it listens.
     void startDaemon(std::vector<std::string> extra = {}) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        std::vector<std::string> args = {TARQCOMMHUB_PATH, "--ready-fd", std::to_string(ready[1])};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        daemon_ = ::fork();
-        if (daemon_ == 0) {
-            ::close(ready[0]);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(ready[1]);
-        pollfd pfd{ready[0], POLLIN, 0};
-        char byte = 0;
-        ASSERT_EQ(::poll(&pfd, 1, 5000), 1);
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-        ::close(ready[0]);
+        ASSERT_NO_THROW(hub_.start(std::move(extra)));
     }
-    void stopDaemon(int signal) {
-        if (daemon_ <= 0) return;
-        ::kill(daemon_, signal);
-        ::waitpid(daemon_, nullptr, 0);
-        daemon_ = -1;
-    }
+    void stopDaemon(int signal) { hub_.stop(signal); }
 
-    fs::path runtime_;
-    pid_t daemon_ = -1;
+    test::HubDaemon hub_{TARQCOMMHUB_PATH,
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    const fs::path& runtime_ = hub_.runtime();
 };
 
 TEST_F(HubTest, TwoProgramsExchangeBytesAsMasterAndSlave) {
@@ -233,11 +197,10 @@ TEST_F(HubTest, TheChannelStartsAHubWhenNoneRuns) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     const TTarqCommHub hub = TTarqCommHub::GetRunning();
-    daemon_ = hub.Session()->ServerPid();  // stopped by TearDown; it is not our child
+    const pid_t started = hub.Session()->ServerPid();  // not our child
     EXPECT_EQ(hub.GetChannel(0).GetChannelID(), 2);
     channel.Close();
-    ::kill(daemon_, SIGTERM);
-    daemon_ = -1;
+    ::kill(started, SIGTERM);
 }
 
 TEST_F(HubTest, AHubThatDiesMidExchangeFailsTheRead) {

@@ -21,6 +21,8 @@ public:
     std::string input;
     bool open = true;
     bool failWrites = false;
+    bool hungUp = false;                              // gone until opened again
+    std::function<void(FakePrinterChannel&)> onOpen;  // the port was opened (again)
     TLumoCommStatus status = csOk;
     int reads = 0;
 
@@ -37,7 +39,10 @@ public:
     bool Open(const std::string& name) override {
         port_ = name;
         ++opens;
-        return open = refusal.empty();
+        open = refusal.empty();
+        if (open) hungUp = false;
+        if (open && onOpen) onOpen(*this);
+        return open;
     }
     std::string OpenFailure() const override { return refusal; }
     bool Close() override {
@@ -51,7 +56,7 @@ public:
     }
     bool Write(std::string_view bytes) override {
         if (!open) return false;
-        if (failWrites) {
+        if (failWrites || hungUp) {
             status = csDeviceError;
             return false;
         }
@@ -62,6 +67,10 @@ public:
     bool Read(std::string& out, int count, const std::string& terminator) override {
         ++reads;
         out.clear();
+        if (hungUp) {
+            status = csDeviceError;
+            return false;
+        }
         // As the channel reads: through the terminator's first whole occurrence, or `count` bytes.
         std::size_t take = std::string::npos;
         if (!terminator.empty()) {

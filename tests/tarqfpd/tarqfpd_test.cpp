@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "tools/fpsim/transports.h"
@@ -137,6 +138,7 @@ protected:
                             R"([{"call":"ProgramTaxRates","args":[23,8,0]}])");
         ASSERT_TRUE(r);
         ASSERT_EQ(r->status, 200) << r->body;
+        EXPECT_EQ(Body(r).at(0)["result"], true) << r->body;
     }
 
     fs::path dir;
@@ -309,6 +311,45 @@ TEST_F(ServiceTest, RestartBetweenCloseAndReply) {
     ASSERT_EQ(again->status, 200) << again->body;
     EXPECT_EQ(Body(again)["outcome"], "printed");
     EXPECT_EQ(front.Receipts(), 1);
+}
+
+TEST_F(ServiceTest, DiscoveryNamesEachModelAndLeavesPortsInUseAlone) {
+    ProgramRates("front");  // the service now holds COM11
+    VirtualLine ve{"DRUVEX VE 1.0"}, ro{"XT9k RO 1.0"}, pl{"DRUVEX PL 1.0"};
+    fpsim::PseudoTerminal nobody;  // a line with nothing behind it
+    ::setenv("TARQ_PORTS",
+             ("COM11=" + front.pty.portPath() + ";COM13=" + ve.pty.portPath() + ";COM14=" +
+              ro.pty.portPath() + ";COM15=" + pl.pty.portPath() + ";COM16=" + nobody.portPath())
+                 .c_str(),
+             1);
+    const auto r = Get("/discover");
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200) << r->body;
+    std::map<std::string, nlohmann::json> found;
+    for (const auto& port : Body(r))
+        found[port["port"]] = port;
+    const struct {
+        const char* port;
+        const char* state;
+        const char* model;
+    } expected[] = {{"COM11", "in use", nullptr},
+                    {"COM13", "printer", "DRUVEX VE 1.0"},
+                    {"COM14", "printer", "XT9k RO 1.0"},
+                    {"COM15", "printer", "DRUVEX PL 1.0"},
+                    {"COM16", "silent", nullptr}};
+    for (const auto& e : expected) {
+        ASSERT_TRUE(found.count(e.port)) << e.port << "\n" << r->body;
+        EXPECT_EQ(found[e.port]["state"], e.state) << found[e.port];
+        if (e.model) {
+            EXPECT_EQ(found[e.port]["model"], e.model) << found[e.port];
+        }
+    }
+    // The printer in use was not disturbed: it prints on, and the probed ones printed nothing.
+    const auto receipt = Post("/printers/front/requests", Receipt().dump());
+    ASSERT_EQ(receipt->status, 200) << receipt->body;
+    EXPECT_EQ(Body(receipt).at(2)["result"], true) << receipt->body;
+    EXPECT_EQ(front.Receipts(), 1);
+    EXPECT_EQ(ve.printer.roll(), "");
 }
 
 }  // namespace

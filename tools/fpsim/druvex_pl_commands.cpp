@@ -8,6 +8,7 @@
 #include "tools/fpsim/model_commands.h"
 #include "tools/fpsim/printouts.h"
 #include "tools/fpsim/settlement.h"
+#include "tools/fpsim/version_reply.h"
 
 namespace tarq::fpsim {
 namespace {
@@ -439,6 +440,7 @@ constexpr CommandRow kCommands[] = {
     {"#s",   std::nullopt, K::Query,     false,     fullStatus},
     {"#n",   std::nullopt, K::Query,     false,     lastError},
     {"#c",   std::nullopt, K::Query,     false,     readClock},
+    {"#v",   std::nullopt, K::Query,     false,     versionReply},
     {"$c",   std::nullopt, K::Setting,   false,     setClock},
     {"$f",   0,            K::Setting,   false,     programHeader},
     {"$p",   std::nullopt, K::Printing,  false,     programTaxRates},

@@ -18,6 +18,9 @@ public:
         DropRequest,  // lost on the wire: never reaches the printer
         DropReply,    // carried out, its answer lost
         LateReply,    // carried out, its answer sent just before the answer to the next request
+        HangUp,       // carried out, its answer lost, then the line goes away until reopened
+        Restart,      // carried out, then the printer is switched off and on: its answer and
+                      // whatever was in transit are lost, its state is kept, the line goes away
     };
 
     void setSilent(bool on) { set(silent_, on); }

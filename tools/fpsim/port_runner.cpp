@@ -34,6 +34,11 @@ void PortRunner::stop() {
     if (thread_.joinable()) thread_.join();
 }
 
+void PortRunner::replaceFd(int fd) {
+    fd_ = fd;
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+}
+
 bool PortRunner::sleepFor(std::chrono::nanoseconds duration) {
     std::unique_lock lock(mutex_);
     return !stopped_.wait_for(lock, duration, [this] { return stopping_; });

@@ -24,6 +24,9 @@ public:
     void stop();
     // Writes bytes the printer sends unasked (a notification) between answers.
     bool send(std::string_view bytes);
+    // Serves `fd` from now on; called from the handler, on the runner's own thread, when the
+    // line it served went away and a new one took its place.
+    void replaceFd(int fd);
     // Sleeps until the time passes or the runner stops; false when stopped.
     bool sleepFor(std::chrono::nanoseconds duration);
 

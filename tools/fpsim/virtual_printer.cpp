@@ -31,11 +31,18 @@ void VirtualPrinter::notify(std::string_view bytes) {
 
 // runner_ changes only under the lock that feed() holds, because pause() reads it from the
 // serving thread: the new thread's first feed() waits until the pointer is in place.
-void VirtualPrinter::attach(int fd, unsigned baud) {
+void VirtualPrinter::attach(int fd, unsigned baud, Rewire rewire) {
     detach();
     std::lock_guard lock(mutex_);
-    runner_ = std::make_unique<PortRunner>(
-        fd, [this](std::string_view bytes) { return feed(bytes); }, baud);
+    auto serve = [this, rewire = std::move(rewire)](std::string_view bytes) {
+        auto answer = feed(bytes);
+        if (rewire && lineDown()) {
+            runner_->replaceFd(rewire());
+            lineUp();
+        }
+        return answer;
+    };
+    runner_ = std::make_unique<PortRunner>(fd, std::move(serve), baud);
 }
 
 void VirtualPrinter::detach() {

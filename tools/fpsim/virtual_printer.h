@@ -36,8 +36,23 @@ public:
     // One exchange without a thread: the host's bytes in, the printer's answer out.
     std::string feed(std::string_view bytes);
 
+    // Gives the printer a new line after its line went away (the old one is closed) and
+    // returns the descriptor to serve; called on the serving thread.
+    using Rewire = std::function<int()>;
+
     // Serves the descriptor on a thread until detach() or destruction. baud 0: no pacing.
-    void attach(int fd, unsigned baud = 0);
+    // Without `rewire` a line that goes away stays down until lineUp().
+    void attach(int fd, unsigned baud = 0, Rewire rewire = {});
+
+    // The line went away after a HangUp or Restart fault; lineUp() once the host reopened it.
+    bool lineDown() const {
+        std::lock_guard lock(mutex_);
+        return session_.lineDown();
+    }
+    void lineUp() {
+        std::lock_guard lock(mutex_);
+        session_.lineUp();
+    }
     void detach();
 
     // Sends bytes unasked, as a printer announcing a power-off (CAN) does: at once on the

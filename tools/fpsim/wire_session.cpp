@@ -86,8 +86,17 @@ std::string WireSession::feed(std::string_view bytes) {
         input_.clear();
         return out;
     }
+    if (lineDown_) {
+        if (!bytes.empty()) log_.received(bytes);
+        log_.note("(line down: ignored)");
+        return out;
+    }
     input_ += bytes;
     while (!input_.empty() && takeUnit(out)) {
+        if (endsLine()) {
+            goLineDown();
+            break;
+        }
     }
     if (!late_.empty() && !out.empty()) {
         out.insert(0, late_);
@@ -157,6 +166,24 @@ bool WireSession::arrive(std::string_view request) {
     replyFault_.reset();
     log_.note("(fault: request lost)");
     return false;
+}
+
+bool WireSession::endsLine() const {
+    return replyFault_ == Faults::Target::HangUp || replyFault_ == Faults::Target::Restart;
+}
+
+void WireSession::goLineDown() {
+    input_.clear();
+    if (replyFault_ == Faults::Target::Restart) {
+        // Off and on: the state is the printer's memory; what was on the wire is gone.
+        late_.clear();
+        pending_.clear();
+        log_.note("(fault: printer off and on)");
+    } else {
+        log_.note("(fault: line hung up)");
+    }
+    replyFault_.reset();
+    lineDown_ = true;
 }
 
 void WireSession::onControlByte(char byte, Variant variant, std::string& out) {
@@ -256,7 +283,7 @@ void WireSession::send(std::string bytes, std::string& out, bool isReply) {
         log_.note("(fault: reply cut short)");
     }
     if (bytes.empty()) return;
-    if (isReply && replyFault_ == Faults::Target::DropReply) {
+    if (isReply && (replyFault_ == Faults::Target::DropReply || endsLine())) {
         log_.note("(fault: reply lost)");
         return;
     }

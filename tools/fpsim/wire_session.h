@@ -30,6 +30,11 @@ public:
     // its payload. Targeted faults count these.
     const std::vector<std::string>& requests() const { return requests_; }
 
+    // The line went away (a HangUp or Restart fault): nothing is taken until lineUp(), when the
+    // host has opened its port again.
+    bool lineDown() const { return lineDown_; }
+    void lineUp() { lineDown_ = false; }
+
 private:
     enum class Variant { Plain, Envelope, Taxi };
 
@@ -46,6 +51,9 @@ private:
 
     // Counts the request and picks the targeted fault aimed at it; false when it is lost.
     bool arrive(std::string_view request);
+    // True when the current request's fault takes the line away after it.
+    bool endsLine() const;
+    void goLineDown();
 
     PrinterEngine& printer_;
     Faults& faults_;
@@ -60,6 +68,7 @@ private:
     std::vector<std::string> requests_;
     std::optional<Faults::Target> replyFault_;  // for the answer to the current request
     std::string late_;                          // a late answer, sent before the next one
+    bool lineDown_ = false;
 };
 
 }  // namespace tarq::fpsim

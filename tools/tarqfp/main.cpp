@@ -14,6 +14,7 @@
 #include "driverlib/control/property_page.h"
 #include "platform/automation/registry_file.h"
 #include "tools/tarqfp/persisted_properties.h"
+#include "tools/tarqfp/printer_discovery.h"
 #include "tools/tarqfp/script_runner.h"
 #include "tools/tarqfp/terminal_prompt.h"
 
@@ -122,7 +123,20 @@ int main(int argc, char** argv) {
     CLI::App* properties =
         app.add_subcommand("properties", "edit persisted control properties in the property page");
     properties->add_option("FILE", propertiesFile, "the properties file (INI)")->required();
+    bool mappedOnly = false;
+    CLI::App* discover = app.add_subcommand(
+        "discover", "list the serial ports and the printers that answer on them");
+    discover->add_flag("--mapped-only", mappedOnly,
+                       "only the names of the port map (TARQ_PORTS, ~/.config/tarq/ports)");
     CLI11_PARSE(app, argc, argv);
+
+    if (*discover) {
+        tarq::DiscoveryOptions options;
+        options.machinePorts = !mappedOnly;
+        for (const auto& found : tarq::DiscoverPrinters(options))
+            std::cout << tarq::ToJson(found).dump() << '\n';
+        return 0;
+    }
 
     if (*reg) return CallServer(library, "DllRegisterServer");
     if (*unreg) return CallServer(library, "DllUnregisterServer");

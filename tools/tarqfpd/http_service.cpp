@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "tools/tarqfp/printer_discovery.h"
 #include "tools/tarqfpd/access_token.h"
 
 namespace tarq::tarqfpd {
@@ -147,6 +148,16 @@ void HttpService::Routes() {
             list.push_back(Json{{"name", name},
                                 {"driver", printer->session.Config().driver},
                                 {"port", printer->session.Config().port}});
+        Send(res, 200, list);
+    });
+
+    // Probing takes each free port for a moment; one discovery at a time, so that two never
+    // take each other's ports for ones in use.
+    s.Get("/discover", [this](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard lock(discoverMutex_);
+        Json list = Json::array();
+        for (const auto& found : DiscoverPrinters())
+            list.push_back(ToJson(found));
         Send(res, 200, list);
     });
 

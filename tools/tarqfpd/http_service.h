@@ -45,6 +45,7 @@ private:
     std::map<std::string, std::unique_ptr<Printer>> printers_;
     std::unique_ptr<httplib::Server> server_;
     std::mutex runMutex_;
+    std::mutex discoverMutex_;
     bool stopRequested_ = false;
     bool runStarted_ = false;
     std::atomic<bool> runEnded_{false};
