@@ -125,7 +125,7 @@ private slots:
         for (const auto& row : treeTable()) {
             if (row.number < 1) continue;
             QVERIFY(dlg.selectPage(row.number));
-            QCOMPARE(dlg.PageControl->currentWidget(), dlg.page(row.number));
+            QVERIFY(dlg.page(row.number)->isVisibleTo(&dlg));
             auto* page = dynamic_cast<TCommandPage*>(dlg.page(row.number));
             if (!page) continue;  // hand-written, tested below
             for (std::size_t i = 0; i < page->row().buttons.size(); ++i) {
@@ -207,7 +207,7 @@ private slots:
                  ops.Item(0)->Sequence.c_str());
         settle(*p.main);
         QCOMPARE(received(printer.frames()).size(), received(before).size() + 1);
-        QVERIFY(dlg.PageControl->indexOf(dlg.page(12)) > 0);  // back in the panel
+        QCOMPARE(dlg.page(12)->window(), &dlg);  // back in the panel
 
         // Playback sends the operations' bytes, then asks the status byte.
         settle(*p.main);
@@ -330,8 +330,8 @@ private slots:
             screenshot(*w, "recorded_operations.png");
             static_cast<QDialog*>(w)->reject();
         });
-        sequences::TSequences panelList = dlg.operations();
-        QVERIFY(!form.showFor(panelList));
+        sequences::TSequences shown = list;
+        QVERIFY(!form.showFor(shown));
     }
 
     void receiptLinesStopAtTheFirstEmptyNameAndNumberOn() {
@@ -452,6 +452,34 @@ private slots:
         field<QLineEdit>(dlg, 57, "ReadByteCountEd")->setText("4");
         dlg.page(57)->pressCommand();
         QCOMPARE(dlg.ReadSequenceME->toPlainText(), u("<ESC>P1#"));
+    }
+
+    void pagesKeptInFilesComeBack() {
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7();
+        TOperationsDlg& dlg = *p.dlg;
+        auto* grid = field<QTableWidget>(dlg, 8, "TrsLnSG");
+        grid->item(0, 0)->setText(u("Żółty ser"));
+        field<QComboBox>(dlg, 8, "TrsLnProtocolCO")->setCurrentIndex(2);
+        const QString lines = dir_.filePath("lines.lin");
+        dlg.page(8)->askPageFile = [&](bool) { return lines; };
+        dlg.page(8)->findChild<QPushButton*>("SavePageBT")->click();
+        grid->item(0, 0)->setText("x");
+        field<QComboBox>(dlg, 8, "TrsLnProtocolCO")->setCurrentIndex(0);
+        dlg.page(8)->findChild<QPushButton*>("OpenPageBT")->click();
+        QCOMPARE(grid->item(0, 0)->text(), u("Żółty ser"));
+        QCOMPARE(grid->item(1, 0)->text(), u("Chleb"));
+        QCOMPARE(field<QComboBox>(dlg, 8, "TrsLnProtocolCO")->currentIndex(), 2);
+        // The text-file page keeps its memo as plain text.
+        auto* memo = field<QPlainTextEdit>(dlg, 61, "TextFileME");
+        const QString text = dir_.filePath("cmds.txt");
+        dlg.page(61)->askPageFile = [&](bool) { return text; };
+        memo->setPlainText("<ESC>P#t<ESC>\\\nkomentarz");
+        dlg.page(61)->findChild<QPushButton*>("SavePageBT")->click();
+        memo->clear();
+        dlg.page(61)->findChild<QPushButton*>("OpenPageBT")->click();
+        QCOMPARE(memo->toPlainText(), u("<ESC>P#t<ESC>\\\nkomentarz"));
+        QVERIFY(p.messages.isEmpty());
     }
 
     void sentSequencePageFixesTheCheckCode() {

@@ -101,12 +101,14 @@ std::vector<std::string> fiscalMemoryBlock(int number, const engine::FiscalMemor
                                            bool polish) {
     std::vector<std::string> lines;
     const RecordLayout* layout = recordLayout(r.kind);
-    lines.push_back(std::to_string(number) +
-                    (layout ? sys(layout->title) : sys(". Nieznany rekord")));
-    // The six common fields make the record's date and time.
+    // The six common fields: the record's running number, then year, month, day, hour and
+    // minute. The printer's number leads the block; the count read so far stands in without it.
+    const auto field = [&](std::size_t i) { return i < r.fields.size() ? r.fields[i] : ""; };
+    const std::string running = field(0).empty() ? std::to_string(number) : field(0);
+    lines.push_back(running + (layout ? sys(layout->title) : sys(". Nieznany rekord")));
     if (r.fields.size() >= 6 && r.kind != 8)
-        lines.push_back(sys("   Data i czas: ") + r.fields[0] + "-" + r.fields[1] + "-" +
-                        r.fields[2] + " " + r.fields[3] + ":" + r.fields[4] + ":" + r.fields[5]);
+        lines.push_back(sys("   Data i czas: ") + field(1) + "-" + field(2) + "-" + field(3) + " " +
+                        field(4) + ":" + field(5));
     if (!layout) return lines;
     for (std::size_t i = 0; i < layout->labels.size(); ++i) {
         const std::string label = layout->labels[i];

@@ -7,11 +7,13 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -87,6 +89,8 @@ TOperationsDlg::TOperationsDlg(engine::TKR270& kr, QWidget* parent)
     Tree = new QTreeWidget;
     Tree->setObjectName("Tree");
     Tree->setHeaderHidden(true);
+    Tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Tree->header()->setStretchLastSection(false);
     treeLayout->addWidget(Tree);
     TreePageControlPC->addTab(treeSheet, u("Operacje"));
     split->addWidget(TreePageControlPC);
@@ -105,7 +109,7 @@ TOperationsDlg::TOperationsDlg(engine::TKR270& kr, QWidget* parent)
     rightLayout->addWidget(TimePanel);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
-    split->setSizes({260, 520});
+    split->setSizes({300, 540});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(split);
@@ -120,7 +124,7 @@ TOperationsDlg::TOperationsDlg(engine::TKR270& kr, QWidget* parent)
     idleButtons();
     printerVersionChanged(kr_.PrinterVersion());
     Tree->setCurrentItem(Tree->topLevelItem(0));
-    resize(800, 560);
+    resize(860, 600);
 }
 
 TOperationsDlg::~TOperationsDlg() {
@@ -194,7 +198,13 @@ void TOperationsDlg::buildPages() {
             return true;
         };
         pages_[p->Tag()] = p;
-        PageControl->addWidget(p);
+        // Long pages scroll rather than make the panel as tall as they are.
+        auto* holder = new QScrollArea;
+        holder->setWidgetResizable(true);
+        holder->setFrameShape(QFrame::NoFrame);
+        holder->setWidget(p);
+        holders_[p->Tag()] = holder;
+        PageControl->addWidget(holder);
     };
     for (const auto& row : pageTable())
         add(new TCommandPage(row));
@@ -251,7 +261,7 @@ void TOperationsDlg::TreeChange() {
         PageControl->setCurrentIndex(0);
         timeShown_ = false;
     } else {
-        PageControl->setCurrentWidget(p);
+        PageControl->setCurrentWidget(holders_.at(number));
         timeShown_ = timed(number);
     }
     TimePanel->setText(u("Czas wykonania: ..."));
@@ -456,12 +466,12 @@ bool TOperationsDlg::editOperation(sequences::TSequence& op) {
         showMessage(q(e.what()));
         return false;
     }
-    const int index = PageControl->indexOf(p);
+    QScrollArea* holder = holders_.at(p->Tag());
     QDialog dialog(this);
     dialog.setObjectName("EditSequenceDlg");
     dialog.setWindowTitle(u("Edycja sekwencji sterującej"));
     auto* layout = new QVBoxLayout(&dialog);
-    PageControl->removeWidget(p);
+    holder->takeWidget();
     layout->addWidget(p);
     p->show();
     QWidget* own = p->commandButton();
@@ -487,7 +497,7 @@ bool TOperationsDlg::editOperation(sequences::TSequence& op) {
     kr_.SuppressSend = false;
     if (own) own->show();
     layout->removeWidget(p);
-    PageControl->insertWidget(index, p);
+    holder->setWidget(p);
     TreeChange();
     if (!accepted || built.empty()) return false;
     op.Sequence = sequences::BareSequence(built, kr_.ProtocolVersion == 1);

@@ -16,6 +16,7 @@
 class QEventLoop;
 class QLabel;
 class QPlainTextEdit;
+class QScrollArea;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
@@ -97,6 +98,7 @@ private:
 
     engine::TKR270& kr_;
     std::map<int, TPanelPage*> pages_;
+    std::map<int, QScrollArea*> holders_;
     std::map<int, QTreeWidgetItem*> entries_;
     TSentSequencePage* sentPage_ = nullptr;
     sequences::TSequences operations_;

@@ -52,7 +52,8 @@ std::vector<PageRow> buildPages() {
             "22 znaki (NIRA MOBIL)|44 znaki (BRENOR/FOSKA)"},
         {F::Combo, "HeaderAlignCO", "Wyrownanie", "Do lewej|Do srodka|Do prawej"},
         {F::Memo, "HeaderRE", "Naglowek", "FIRMA HANDLOWA\nul. Prosta 1\n00-001 Warszawa"}},
-     {call("Zapisz", "HeaderBT", c::sendHeader), call("Odeslij", "HeaderReadBT", c::readHeader)}},
+     {call("Zapisz", "HeaderBT", c::sendHeader), call("Odeslij", "HeaderReadBT", c::readHeader)},
+     false, "hdr"},
     {4, "NIP/Fiskalizacja", {
         {F::Combo, "SetNIPProtocolCO", "Protokol", "Polski|Macedonski"},
         {F::Edit, "SetNIPED", "NIP", "123-456-78-90"},
@@ -158,7 +159,7 @@ std::vector<PageRow> buildPages() {
         {F::Grid, "TrsLnSG", "Nazwa towaru|Ilość|PTU|Cena|Brutto|Rabat|Nr|Opis|Recepta|Opłata",
             "Mleko|1|A|2.50|2.50|0|1|Opis|0|0\nChleb|2|B|3.00|6.00|0|2|Opis|0|0"},
         {F::Check, "TrsLnClearCB", "Skasuj linie po wyslaniu", "0"}},
-     {call("Drukuj", "TrsLnBT", c::receiptLines)}},
+     {call("Drukuj", "TrsLnBT", c::receiptLines)}, false, "lin"},
     {29, "Kaucja pobrana / zwrócona", {
         {F::Grid, "DepositsSG", "Rodzaj kaucji (p/z)|Kwota (storno gdy < 0)|Nr (opcja)|Ilość (opcja)",
             "Pobrana|1.50|1|2\nZwrócona|0.50||"}},
@@ -412,7 +413,7 @@ std::vector<PageRow> buildPages() {
         {F::Check, "NonFiscalReportLinesCB", "Wyslij linie", "1"},
         {F::Check, "NonFiscalReportEndCB", "Wyslij zakonczenie", "1"},
         {F::Check, "NonFiscalReportAloneCB", "Wyslij zakonczenie raportu jako niezalezny rozkaz", "0"}},
-     {call("Wyslij", "NonFiscalReportBT", c::nonFiscalReport)}},
+     {call("Wyslij", "NonFiscalReportBT", c::nonFiscalReport)}, false, "dwn"},
 
     // ---- Kontrola ----
     {44, "Status", {
@@ -535,7 +536,7 @@ std::vector<PageRow> buildPages() {
      {call("Odbierz", "ReadSequenceBT", c::receiveSequence)}},
     {61, "Wysłanie pliku tekstowego", {
         {F::Memo, "TextFileME", "Plik", "<ESC>P0$h<ESC>\\\n; komentarz\n<ESC>P#s<ESC>\\"}},
-     {call("Wyslij", "TextFileBT", c::sendTextFile)}},
+     {call("Wyslij", "TextFileBT", c::sendTextFile)}, false, "txt"},
 
     // ---- Sterowanie ----
     {26, "Wyświetlacz", {

@@ -85,6 +85,9 @@ struct PageRow {
     std::vector<ButtonRow> buttons;  // the first is the page's button of tag 1
     // Runs the first button's call whenever a field changes (settings pages without a button).
     bool applyOnChange = false;
+    // Open and save buttons keep the page in a file of this extension (page_file.h); none when
+    // null.
+    const char* fileExtension = nullptr;
 };
 
 const std::vector<PageRow>& pageTable();

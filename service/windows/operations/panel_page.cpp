@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 
 #include "platform/codepage.h"
 #include "service/engine/kr270.h"
+#include "service/windows/operations/page_file.h"
 
 namespace tarq::windows::operations {
 namespace {
@@ -249,6 +251,31 @@ void TCommandPage::build() {
         connect(b, &QPushButton::clicked, this, [this, i] { guard([this, i] { press(i); }); });
         buttons->addWidget(b);
         buttons_.push_back(b);
+    }
+    if (const char* extension = row_.fileExtension) {
+        askPageFile = [this, extension](bool save) {
+            const QString filter = pageFileFilter(extension);
+            return save ? QFileDialog::getSaveFileName(this, u("Gdzie zapisać dane?"), {}, filter)
+                        : QFileDialog::getOpenFileName(this, u("Z jakiego pliku odczytać dane?"),
+                                                       {}, filter);
+        };
+        auto* open = new QPushButton(u("Otwórz..."));
+        open->setObjectName("OpenPageBT");
+        auto* save = new QPushButton(u("Zapisz..."));
+        save->setObjectName("SavePageBT");
+        connect(open, &QPushButton::clicked, this, [this, extension] {
+            const QString path = askPageFile(false);
+            if (!path.isEmpty() && !loadPageFile(*this, path, extension) && showError)
+                showError(u("Odczyt danych nie powiódł się..."));
+        });
+        connect(save, &QPushButton::clicked, this, [this, extension] {
+            QString path = askPageFile(true);
+            if (path.isEmpty()) return;
+            if (!path.contains('.')) path += QString(".") + extension;
+            guard([&] { savePageFile(*this, path, extension); });
+        });
+        buttons->insertWidget(0, save);
+        buttons->insertWidget(0, open);
     }
     if (row_.fields.empty() || row_.fields.back().kind != FieldKind::Memo) outer->addStretch();
     outer->addLayout(buttons);

@@ -36,6 +36,8 @@ public:
     std::function<void(const QString&)> showTime;
     std::function<void(const QString&)> showError;
     std::function<bool()> pump = [] { return true; };
+    // The page file chosen in the open (false) or save (true) dialog; empty when cancelled.
+    std::function<QString(bool save)> askPageFile;
 
 private:
     int tag_;

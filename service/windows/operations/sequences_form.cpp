@@ -63,7 +63,7 @@ TSequencesForm::TSequencesForm(OperationEditor editor, QWidget* parent)
     Grid->setObjectName("Grid");
     Grid->setHorizontalHeaderLabels({u("Operacja"), u("Zwłoka [ms]"), u("Sekwencja sterująca")});
     Grid->setColumnWidth(0, 173);
-    Grid->setColumnWidth(1, 65);
+    Grid->setColumnWidth(1, 85);  // room for its title
     Grid->setColumnWidth(2, 466);
     Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
