@@ -104,7 +104,7 @@ std::vector<std::string> fiscalMemoryBlock(int number, const engine::FiscalMemor
     // The six common fields: the record's running number, then year, month, day, hour and
     // minute. The printer's number leads the block; the count read so far stands in without it.
     const auto field = [&](std::size_t i) { return i < r.fields.size() ? r.fields[i] : ""; };
-    const std::string running = field(0).empty() ? std::to_string(number) : field(0);
+    const std::string running = field(0).empty() || r.kind == 8 ? std::to_string(number) : field(0);
     lines.push_back(running + (layout ? sys(layout->title) : sys(". Nieznany rekord")));
     if (r.fields.size() >= 6 && r.kind != 8)
         lines.push_back(sys("   Data i czas: ") + field(1) + "-" + field(2) + "-" + field(3) + " " +

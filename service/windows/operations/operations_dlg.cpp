@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "comm/control_chars.h"
@@ -32,14 +33,23 @@
 #include "service/windows/operations/page_table.h"
 #include "service/windows/operations/sent_sequence_page.h"
 
+#include "service/windows/operations/qt_text.h"
+
 namespace tarq::windows::operations {
 namespace {
 
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-QString q(const std::string& system) {
-    return QString::fromStdString(systemToUtf8(system));
+// The tree's groups and entries, each entry carrying its page number.
+void fillTree(QTreeWidget* tree) {
+    std::vector<QTreeWidgetItem*> parents;
+    for (const auto& row : treeTable()) {
+        auto* item = row.depth == 0 ? new QTreeWidgetItem(tree)
+                                    : new QTreeWidgetItem(parents[row.depth - 1]);
+        item->setText(0, u(row.label));
+        item->setData(0, Qt::UserRole, row.number);
+        parents.resize(row.depth);
+        parents.push_back(item);
+    }
+    tree->expandAll();
 }
 
 constexpr const char* kOprFilter =
@@ -215,17 +225,10 @@ void TOperationsDlg::buildPages() {
 }
 
 void TOperationsDlg::buildTree() {
-    std::vector<QTreeWidgetItem*> parents;
-    for (const auto& row : treeTable()) {
-        auto* item = row.depth == 0 ? new QTreeWidgetItem(Tree)
-                                    : new QTreeWidgetItem(parents[row.depth - 1]);
-        item->setText(0, u(row.label));
-        item->setData(0, Qt::UserRole, row.number);
-        if (row.number >= 0) entries_[row.number] = item;
-        parents.resize(row.depth);
-        parents.push_back(item);
-    }
-    Tree->expandAll();
+    fillTree(Tree);
+    for (QTreeWidgetItemIterator it(Tree); *it; ++it)
+        if (const int number = (*it)->data(0, Qt::UserRole).toInt(); number >= 0)
+            entries_[number] = *it;
 }
 
 TPanelPage* TOperationsDlg::page(int number) const {
@@ -423,17 +426,10 @@ int TOperationsDlg::chooseInsertPage() {
         auto* tree = new QTreeWidget;
         tree->setObjectName("ChooseTree");
         tree->setHeaderHidden(true);
-        std::vector<QTreeWidgetItem*> parents;
-        for (const auto& row : treeTable()) {
-            auto* item = row.depth == 0 ? new QTreeWidgetItem(tree)
-                                        : new QTreeWidgetItem(parents[row.depth - 1]);
-            item->setText(0, u(row.label));
-            item->setData(0, Qt::UserRole, row.number);
-            parents.resize(row.depth);
-            parents.push_back(item);
-            if (row.number == currentPageNumber()) tree->setCurrentItem(item);
-        }
-        tree->expandAll();
+        fillTree(tree);
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toInt() == currentPageNumber())
+                tree->setCurrentItem(*it);
         layout->addWidget(tree);
         auto* box = new QDialogButtonBox;
         box->addButton("OK", QDialogButtonBox::AcceptRole);

@@ -17,6 +17,8 @@
 #include "service/engine/kr270.h"
 #include "service/windows/operations/page_file.h"
 
+#include "service/windows/operations/qt_text.h"
+
 namespace tarq::windows::operations {
 namespace {
 
@@ -24,16 +26,6 @@ using sequences::ControlKind;
 using sequences::ControlState;
 
 constexpr int kSpareGridRows = 4;
-
-QString q(const std::string& system) {
-    return QString::fromStdString(systemToUtf8(system));
-}
-std::string s(const QString& text) {
-    return utf8ToSystem(text.toStdString());
-}
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 std::string valueOf(const ControlState& state, const char* key) {
     for (const auto& [k, v] : state.values)

@@ -14,12 +14,10 @@
 #include "service/engine/kr270.h"
 #include "service/sequences/sequence_files.h"
 
+#include "service/windows/operations/qt_text.h"
+
 namespace tarq::windows::operations {
 namespace {
-
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 std::string memoBytes(const QPlainTextEdit* memo) {
     return TextToEngineChars(utf8ToSystem(memo->toPlainText().toStdString()));

@@ -17,18 +17,9 @@
 #include "platform/codepage.h"
 #include "service/sequences/sequence_files.h"
 
+#include "service/windows/operations/qt_text.h"
+
 namespace tarq::windows::operations {
-namespace {
-
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-QString q(const std::string& system) {
-    return QString::fromStdString(systemToUtf8(system));
-}
-
-}  // namespace
-
 TSequencesForm::TSequencesForm(OperationEditor editor, QWidget* parent)
     : QDialog(parent), editor_(std::move(editor)) {
     setObjectName("SequencesForm");
