@@ -3,8 +3,18 @@
 #include <limits>
 
 #include "comm/control_chars.h"
+#include "comm/frame_codec.h"
 
 namespace tarq::sequences {
+
+std::string BareSequence(const std::string& sent, bool enveloped) {
+    if (!enveloped) return sent;
+    const auto env = wire::findEnvelope(sent);
+    if (!env || env->begin != 0 || env->end != sent.size() || !env->sumOk ||
+        env->isAcknowledgement())
+        return sent;
+    return env->data;
+}
 
 TSequenceRecorder::TSequenceRecorder(TSequences& list, OriginSource origin, Ticks now)
     : list_(list), origin_(std::move(origin)), now_(std::move(now)) {}
@@ -27,7 +37,8 @@ void TSequenceRecorder::FrameSent(const std::string& printable) {
     const auto elapsed = std::min<std::int64_t>(std::max<std::int64_t>(now - lastTick_, 0),
                                                 std::numeric_limits<int>::max());
     const auto origin = origin_ ? origin_() : Origin{};
-    list_.Add(MakeSequence(origin.name, origin.page, TextToEngineChars(printable),
+    list_.Add(MakeSequence(origin.name, origin.page,
+                           BareSequence(TextToEngineChars(printable), enveloped_ && enveloped_()),
                            static_cast<int>(elapsed)));
     lastTick_ = now;
 }

@@ -12,6 +12,11 @@
 
 namespace tarq::sequences {
 
+// The bytes of a sent frame as an operation keeps them: in the enveloped variant the engine wraps
+// every frame in an envelope, and playback wraps again for the variant in use, so a frame that is
+// exactly one envelope is kept without it. Anything else is kept as sent.
+std::string BareSequence(const std::string& sent, bool enveloped);
+
 class TSequenceRecorder {
 public:
     // Where the panel stands when a frame goes out: the selected tree node and the active page.
@@ -32,6 +37,8 @@ public:
 
     // The printable form of a frame the engine has just sent (its view's sentFrame).
     void FrameSent(const std::string& printable);
+    // Whether the engine envelopes its frames now (the variant may change while recording).
+    void SetEnveloped(std::function<bool()> enveloped) { enveloped_ = std::move(enveloped); }
 
     static std::int64_t steadyMilliseconds();
 
@@ -39,6 +46,7 @@ private:
     TSequences& list_;
     OriginSource origin_;
     Ticks now_;
+    std::function<bool()> enveloped_;
     bool recording_ = false;
     std::int64_t lastTick_ = 0;
 };

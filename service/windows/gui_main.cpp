@@ -5,6 +5,7 @@
 
 #include "service/engine/engine_settings.h"
 #include "service/windows/main_form.h"
+#include "service/windows/operations/operations_dlg.h"
 #include "service/windows/pictures.h"
 #include "service/windows/small_dialogs.h"
 #include "service/windows/window_logic.h"
@@ -28,6 +29,7 @@ int runGui(int argc, char** argv) {
     const QString ini = QString::fromStdString(engine::defaultIniPath());
     TMainForm main(ini);
     main.createEngine(engine::loadSettings(ini.toStdString()), buildPortList(portPresent));
+    operations::installOperationsPanel(main);
     splash.reset();
     main.show();
     return app.exec();

@@ -302,10 +302,12 @@ void TMainForm::connectActions() {
     on("SelectPLK", [this] {
         guarded([this] { kr_->SelectPrinterVersion(0); });
         action("SelectPLK")->setChecked(true);
+        if (onPrinterVersion) onPrinterVersion(kr_->PrinterVersion());
     });
     on("SelectMKI", [this] {
         guarded([this] { kr_->SelectPrinterVersion(1); });
         action("SelectMKI")->setChecked(true);
+        if (onPrinterVersion) onPrinterVersion(kr_->PrinterVersion());
     });
 }
 
@@ -449,15 +451,18 @@ void TMainForm::hourglass(bool on) {
 void TMainForm::sentFrame(const std::string& printable) {
     statusPanel_->setText(u("Wysłano"));
     statusText_->setText(fromSystem(printable));
+    if (frameViews_) frameViews_->sentFrame(printable);
 }
 
 void TMainForm::receivedFrame(const std::string& printable) {
     statusPanel_->setText(u("Odebrano"));
     statusText_->setText(fromSystem(printable));
+    if (frameViews_) frameViews_->receivedFrame(printable);
 }
 
 void TMainForm::executionTime(const std::string& text) {
     statusText_->setText(fromSystem(text));
+    if (frameViews_) frameViews_->executionTime(text);
 }
 
 void TMainForm::portTools(const engine::PortToolState& state) {

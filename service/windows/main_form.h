@@ -34,6 +34,17 @@ struct DocumentHooks {
     std::function<bool(QWidget*)> save, print;
 };
 
+// The operations panel's memos and time panel: the engine's frame and time views while the
+// panel exists.
+class IFrameViews {
+public:
+    virtual ~IFrameViews() = default;
+    virtual void sentFrame(const std::string& printable) = 0;
+    virtual void receivedFrame(const std::string& printable) = 0;
+    virtual bool timeViewVisible() const = 0;
+    virtual void executionTime(const std::string& text) = 0;
+};
+
 class TMainForm : public QMainWindow, public engine::IEngineView {
     Q_OBJECT
 public:
@@ -60,6 +71,10 @@ public:
     DocumentHooks documents;
     // The operations panel, shown modally (issue of its own); the action is off until it is set.
     void setOperationsPanel(std::function<void()> show);
+    // Frames and times go to these views as well (nullptr: the status strip only).
+    void setFrameViews(IFrameViews* views) { frameViews_ = views; }
+    // Told the printer version after the Polish/Macedonian switch changed.
+    std::function<void(int version)> onPrinterVersion;
 
     // The Open dialog's choice, replaceable by tests: file name and 1-based filter index, or an
     // empty name when cancelled.
@@ -72,7 +87,9 @@ public:
     void hourglass(bool on) override;
     void sentFrame(const std::string& printable) override;
     void receivedFrame(const std::string& printable) override;
-    bool timeViewVisible() const override { return false; }
+    bool timeViewVisible() const override {
+        return frameViews_ && frameViews_->timeViewVisible();
+    }
     void executionTime(const std::string& text) override;
     void portTools(const engine::PortToolState& state) override;
     void clearProgress() override;
@@ -114,6 +131,7 @@ private:
     QTimer* beepTimer_;
     bool beepArmed_ = false;
     std::function<void()> operations_;
+    IFrameViews* frameViews_ = nullptr;
     QPointer<TKr270ErrorDlg> errorDlg_;
     QPointer<TTarqCommHubPropForm> hubProps_;
     QPointer<TDocTypesDlg> docTypes_;

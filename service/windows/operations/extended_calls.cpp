@@ -1,0 +1,507 @@
+// The page calls of the receipt extras and the extended device pages: the panel builds these
+// commands itself (flags 3) and reads the answers of the second link.
+#include <chrono>
+#include <cstdio>
+
+#include "comm/control_chars.h"
+#include "comm/frame_codec.h"
+#include "service/engine/engine_text.h"
+#include "service/engine/kr270.h"
+#include "service/windows/operations/page_calls.h"
+#include "service/windows/operations/page_text.h"
+
+namespace tarq::windows::operations::calls {
+namespace {
+
+using engine::sys;
+constexpr int kFlags = engine::sfCheckCode | engine::sfFrame;
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
+bool send(PageContext& c, const std::string& text, bool pc2 = false) {
+    return c.kr.SendCommand(text, kFlags, pc2);
+}
+
+std::string T(PageContext& c, const std::string& name) {
+    return c.kr.ConvertForPrinter(c.v.get(name));
+}
+
+std::string A(PageContext& c, const std::string& name) {
+    return c.kr.AmountForPrinter(c.v.get(name));
+}
+
+// Sends on the chosen link and reads its answer, up to 1024 bytes until "\".
+std::string exchange(PageContext& c, const std::string& text, bool pc2) {
+    c.kr.ResetPorts();
+    if (!send(c, text, pc2)) return {};
+    return c.kr.ReadReply("\\", 1024, pc2);
+}
+
+// The content between "P" and the terminator of an answer.
+std::string content(const std::string& reply) {
+    return engine::replyContent(reply, 0);
+}
+
+}  // namespace
+
+void extraLines(PageContext& c) {
+    const std::string t1 = T(c, "ExtraLinesText1ED"), t2 = T(c, "ExtraLinesText2ED");
+    const std::string amount = A(c, "ExtraLinesAmountED"), no = c.v.get("ExtraLinesNumberED");
+    switch (c.v.number("ExtraLinesKindCO")) {
+        case 0:
+            send(c, "4$z" + t1 + "\r" + t2 + "\r" + amount + "/");
+            break;
+        case 1:
+            send(c, "8$z" + t1 + "\r" + t2 + "\r" + amount + "/");
+            break;
+        case 2:
+            send(c, "12$z");
+            break;
+        case 3:
+            send(c, "20;" + no + "$z" + t1 + "\r");
+            break;
+        case 4:
+            send(c, "24;" + no + "$z" + t1 + "\r" + t2 + "\r");
+            break;
+        case 5:
+            send(c, "28;" + no + "$z" + t1 + "\r" + amount + "/");
+            break;
+        default:
+            send(c, "99;" + no + "$z" + t1 + "\r" + t2 + "\r");
+            break;
+    }
+}
+
+void discountMethod(PageContext& c) {
+    send(c, std::to_string(c.v.number("DiscountMethodRG")) + "$r");
+}
+
+void inspectionDate(PageContext& c) {
+    const std::string t1 = T(c, "InspectionText1ED") + "\r";
+    const auto d = splitAny(c.v.get("InspectionDateED"), "-.");
+    const std::string date = part(d, 0) + "/" + part(d, 1) + "/" + part(d, 2) + "/";
+    switch (c.v.number("InspectionKindRG")) {
+        case 0:
+            send(c, "0$o" + c.v.get("InspectionDaysED") + "/" + t1);
+            break;
+        case 1:
+            send(c, "1^t" + date + t1);
+            break;
+        default:
+            send(c, "2^t" + date + t1 + T(c, "InspectionText2ED") + "\r");
+            break;
+    }
+}
+
+void authorizationCode(PageContext& c) {
+    send(c, "1$o" + c.v.get("AuthCodeED") + "\r");
+}
+
+void transactionDiscount(PageContext& c) {
+    send(c, std::to_string(c.v.number("TrsDiscKindCO")) + "$n" + T(c, "TrsDiscDescED") + "\r" +
+                A(c, "TrsDiscValueED") + "/");
+}
+
+void rateDiscount(PageContext& c) {
+    // Kind;rate (or item) index, value, name and description: the layout of the drivers' "$L".
+    send(c, std::to_string(c.v.number("RateDiscKindCO")) + ";" +
+                std::to_string(c.v.number("RateDiscRateCO")) + "$L" + A(c, "RateDiscValueED") +
+                "/" + T(c, "RateDiscNameED") + "\r" + T(c, "RateDiscDescED") + "\r");
+}
+
+void subtotalDiscount(PageContext& c) {
+    send(c, std::to_string(c.v.number("SubDiscKindCO")) + "$Y" + A(c, "SubDiscValueED") + "/" +
+                T(c, "SubDiscNameED") + "\r");
+}
+
+void nonFiscalReport(PageContext& c) {
+    const std::string type = c.v.get("NonFiscalReportTypeCB");
+    const std::string header = c.v.get("NonFiscalReportHeaderIndexCB");
+    const bool alone = c.v.on("NonFiscalReportAloneCB");
+    if (c.v.on("NonFiscalReportBeginCB")) send(c, "0;" + type + ";" + header + "$w");
+    if (c.v.on("NonFiscalReportLinesCB"))
+        for (const auto& row : c.v.rows("NonFiscalReportLineArgumentsSG")) {
+            std::string text = row[0] + "$w";
+            for (std::size_t i = 1; i < row.size(); ++i) {
+                // A cell holding 0xA8 marks an argument without a value.
+                if (row[i] == "\xA8")
+                    text += "\r";
+                else if (!row[i].empty())
+                    text += c.kr.ConvertForPrinter(row[i]) + "\r";
+            }
+            send(c, text);
+        }
+    if (c.v.on("NonFiscalReportEndCB")) {
+        std::string text =
+            "1;" + type + (alone ? ";1" : ";0") + "$w" + c.v.get("NonFiscalReportSysNoED") + "\r";
+        for (const char* name :
+             {"NonFiscalReportLine1ED", "NonFiscalReportLine2ED", "NonFiscalReportLine3ED"})
+            text += T(c, name) + "\r";
+        send(c, text);
+    }
+}
+
+void prescriptionValuation(PageContext& c) {
+    std::string text = c.v.get("PhPrescNumbersED") + "*m";
+    for (const auto& row : c.v.rows("PhPrescSG"))
+        for (const auto& cellText : row)
+            text += c.kr.ConvertForPrinter(cellText) + "\r";
+    for (const auto& amount : splitAny(c.v.get("PhPrescAmountsED"), ";"))
+        if (!amount.empty()) text += c.kr.AmountForPrinter(amount) + "/";
+    send(c, text);
+}
+
+void printerParameters(PageContext& c) {
+    std::string text = "^c";
+    for (const auto& row : c.v.rows("PrinterParamsSG"))
+        text += (row.size() > 1 ? row[1] : std::string("0")) + "/";
+    send(c, text);
+}
+
+void readPrinterParameters(PageContext& c) {
+    c.kr.ResetPorts();
+    if (!send(c, c.kr.CommandPrefix + "^c")) return;
+    const auto values = replyFields(content(c.kr.ReadReply(c.kr.Terminator(), 1024)));
+    std::string rows;
+    const auto names = c.v.rows("PrinterParamsSG");
+    for (std::size_t i = 0; i < names.size(); ++i)
+        rows += (i ? "\n" : "") + names[i][0] + "|" + (i < values.size() ? values[i] : "");
+    c.set("PrinterParamsSG", rows);
+}
+
+void tunnelling(PageContext& c) {
+    const bool pc2 = c.v.on("TunnelPC2CB");
+    const auto data = c.v.get("TunnelDataED");
+    const auto reply = exchange(c,
+                                c.v.get("TunnelFuncED") + ";" + c.v.get("TunnelChannelED") + "^x" +
+                                    c.v.get("TunnelParamED") + "/" + data + "\r",
+                                pc2);
+    c.set("TunnelReplyME", EngineCharsToText(reply));
+}
+
+std::vector<std::string> lastReceiptLines(const std::string& reply) {
+    if (reply.size() <= 9) return {sys("Brak danych")};
+    const auto p = reply.find('P');
+    const auto l = reply.find('l', p == std::string::npos ? 0 : p);
+    if (p == std::string::npos || l == std::string::npos) return {sys("Brak danych")};
+    const std::string kindText = reply.substr(p + 1, l - p - 1);
+    const auto end = reply.find("\x1b\\", l);
+    auto fields = replyFields(
+        reply.substr(l + 1, end == std::string::npos ? std::string::npos : end - l - 1));
+    // The two check characters end the last field.
+    if (!fields.empty() && fields.back().size() >= 2)
+        fields.back().resize(fields.back().size() - 2);
+    if (!fields.empty() && fields.back().empty()) fields.pop_back();
+    std::vector<std::string> labels;
+    std::vector<std::string> lines;
+    std::size_t first = 0;
+    if (kindText == "0") {
+        static const char* const states[] = {"Paragon jest pusty", "Paragon został otwarty",
+                                             "Paragon został zamknięty",
+                                             "Paragon został anulowany"};
+        static const char* const types[] = {"Paragon normalny", "Rozliczenie opakowań"};
+        const int state = std::atoi(part(fields, 0).c_str());
+        const int type = std::atoi(part(fields, 1).c_str());
+        lines.push_back(sys(state >= 0 && state < 4 && !part(fields, 0).empty()
+                                ? states[state]
+                                : "Nieprawidłowy stan paragonu"));
+        lines.push_back(sys(type >= 0 && type < 2 && !part(fields, 1).empty()
+                                ? types[type]
+                                : "Nieprawidłowy typ paragonu"));
+        first = 2;
+        labels = {"Nr paragonu",
+                  "Data i czas paragonu",
+                  "Nr wydruku",
+                  "Nr systemowy transakcji",
+                  "Nr kasy",
+                  "Kasjer",
+                  "Ilość pozycji",
+                  "Ilość kaucji",
+                  "Ilość form płatności",
+                  "Razem",
+                  "Typ Rabatu",
+                  "Nazwa Rabatu",
+                  "Razem po Rabacie",
+                  "Metoda rozliczania rabatów",
+                  "Kaucje wydane",
+                  "Karta",
+                  "Czek",
+                  "Bon",
+                  "Kredyt",
+                  "Konto klienta",
+                  "Przelew",
+                  "Nazwa Karty",
+                  "Nazwa Czeku",
+                  "Nazwa Bonu",
+                  "Nazwa Innej f.p.",
+                  "Nazwa Kredytu",
+                  "Nazwa Konta kl.",
+                  "Nazwa Przelewu",
+                  "Kurs Euro",
+                  "Reszta Euro"};
+    } else if (kindText == "1") {
+        labels = {"Numer pozycji",
+                  "Nazwa",
+                  "Kod towaru",
+                  "Ilość",
+                  "PTU",
+                  "Cena",
+                  "Brutto",
+                  "Rodzaj rabatu",
+                  "Opis rabatu",
+                  "Rabat",
+                  "Nazwa rabatu",
+                  "Sumaryczny rabat procentowy",
+                  "Wartość po sumarycznych rabatach"};
+    } else if (kindText == "2") {
+        labels = {"Kod opakowania zwrotnego", "Wartość Brutto"};
+    } else if (kindText == "3") {
+        labels = {"Kod formy płatności", "Wartość"};
+    } else {
+        return {sys("Brak danych")};
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        lines.push_back(sys(labels[i]) + ": " + part(fields, first + i));
+    return lines;
+}
+
+void lastReceiptData(PageContext& c) {
+    const std::string numberText = c.v.get("LastReceiptQuestionNoEd");
+    const int number = c.v.number("LastReceiptQuestionNoEd", -1);
+    if (number < 0 || number > 255) {
+        c.error(sys("Numer rekordu musi być liczbą od 0 do 255") + " (" + numberText + ")");
+        return;
+    }
+    char no[8];
+    std::snprintf(no, sizeof no, "%1.3d", number);
+    const auto reply =
+        exchange(c, std::to_string(c.v.number("LastReceiptKindCO")) + ";" + no + "?l", true);
+    c.set("LastReceiptME", joined(lastReceiptLines(reply)));
+}
+
+void transmissionLog(PageContext& c) {
+    const bool pc2 = c.v.on("LogPC2CB");
+    const std::string port = c.v.get("LogPortED");
+    const auto head = replyFields(content(exchange(c, "0;" + port + "?m", pc2)));
+    const int count = std::atoi(part(head, 0).c_str());
+    std::string rows;
+    for (int i = 0; i < count && i < 1000; ++i) {
+        const auto f = replyFields(content(exchange(c, "1;" + std::to_string(i) + "?m", pc2)));
+        rows += (rows.empty() ? "" : "\n") + part(f, 0) + "|" + part(f, 1) + "|" + part(f, 2) +
+                "|" + part(f, 3) + "|" + part(f, 4);
+        if (!c.pump()) break;
+    }
+    c.set("LogSG", rows);
+}
+
+void clearTransmissionLog(PageContext& c) {
+    send(c, "2;" + c.v.get("LogPortED") + "?m", c.v.on("LogPC2CB"));
+}
+
+namespace {
+const char* const kModemLines[] = {"ModemDtrCB", "ModemRtsCB", "ModemCtsCB",
+                                   "ModemDsrCB", "ModemDcdCB", "ModemRiCB"};
+}
+
+void modemLines(PageContext& c) {
+    int set = 0, reset = 0;
+    for (int i = 0; i < 6; ++i)
+        (c.v.on(kModemLines[i]) ? set : reset) |= 1 << i;
+    send(c, "0;" + c.v.get("ModemPortED") + "^m" + std::to_string(set) + "/" +
+                std::to_string(reset) + "/");
+}
+
+void readModemLines(PageContext& c) {
+    c.kr.ResetPorts();
+    if (!send(c, "1;" + c.v.get("ModemPortED") + "^m0/0/")) return;
+    const auto f = replyFields(content(c.kr.ReadReply(c.kr.Terminator(), 256)));
+    const int mask = std::atoi(part(f, 0).c_str());
+    for (int i = 0; i < 6; ++i)
+        c.set(kModemLines[i], (mask >> i) & 1 ? "1" : "0");
+}
+
+void tunnellingTest(PageContext& c) {
+    const bool pc2 = c.v.on("TunnelTestPC2CB");
+    const int channel = c.v.number("TunnelTestChannelED", 1);
+    const int size = std::clamp(c.v.number("TunnelTestSizeED", 16), 1, 255);
+    std::string hex, sent;
+    static const char digits[] = "0123456789ABCDEF";
+    for (int i = 0; i < size; ++i) {
+        sent += static_cast<char>(i);
+        hex += digits[(i >> 4) & 15];
+        hex += digits[i & 15];
+    }
+    const auto start = std::chrono::steady_clock::now();
+    c.kr.TunnelSend(channel, hex, pc2);
+    const int waiting = std::atoi(c.kr.TunnelQuery(channel, 0, pc2).c_str());
+    const std::string back = c.kr.TunnelRead(channel, waiting, pc2);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+    for (std::size_t i = 1; i < back.size(); ++i)
+        if (static_cast<unsigned char>(back[i]) != static_cast<unsigned char>(back[i - 1]) + 1) {
+            c.append("TunnelTestME",
+                     "incorrect byte!!  last:" +
+                         std::to_string(static_cast<unsigned char>(back[i - 1])) +
+                         " now:" + std::to_string(static_cast<unsigned char>(back[i])));
+            break;
+        }
+    c.append("TunnelTestME", std::to_string(back.size()) + " / " + std::to_string(sent.size()) +
+                                 " B, " + std::to_string(ms) + " ms");
+}
+
+void events(PageContext& c) {
+    send(c, c.v.get("EventsFlagsED") + "^e", true);
+    const auto reply = exchange(c, "9^e//", true);
+    std::string text;
+    for (const auto& f : replyFields(content(reply)))
+        text += (text.empty() ? "" : "\n ------------------------ \n") + f;
+    c.set("EventsME", text);
+}
+
+void pc2Control(PageContext& c) {
+    const auto f =
+        replyFields(content(exchange(c,
+                                     c.v.get("PC2FuncED") + ";" + c.v.get("PC2OptionsED") + "^s" +
+                                         c.v.get("PC2ValueED") + "/" + T(c, "PC2DataED") + "\r",
+                                     true)));
+    if (f.empty()) {
+        c.set("PC2ReplyME", sys("Błędna funkcja"));
+        return;
+    }
+    c.set("PC2ReplyME",
+          "Status: " + part(f, 0) + "\nOpcje: " + part(f, 1) + "\nDane: " + part(f, 2));
+}
+
+void applicationStatus(PageContext& c) {
+    const auto f = replyFields(content(
+        exchange(c,
+                 c.v.get("AppFuncED") + ";" + c.v.get("AppTypeED") + ";" + c.v.get("AppOptionsED") +
+                     "^r" + A(c, "AppAmountED") + "/" + T(c, "AppDataED") + "\r",
+                 true)));
+    c.set("AppReplyME", "Funkcja: " + part(f, 0) + "\nTyp transakcji: " + part(f, 1) +
+                            "\nOpcje transakcji: " + part(f, 2) + "\nKwota transakcji: " +
+                            part(f, 3) + "\nDane transakcji: " + part(f, 4));
+}
+
+void networkSettings(PageContext& c) {
+    if (c.v.number("NetKindRG") == 1) {
+        send(c, "^n");
+        return;
+    }
+    char head[96];
+    std::snprintf(head, sizeof head, "%1.1d;%1.1d^U%d/%.15s\r%d/%1.1d/", c.v.number("NetPortED"),
+                  c.v.number("NetDhcpED"), 1, c.v.get("NetNameED").c_str(),
+                  c.v.number("NetTcpPortED"), c.v.number("NetDhcpED"));
+    char addresses[96];
+    std::snprintf(addresses, sizeof addresses, "%.15s\r%.15s\r%.15s\r%.15s\r",
+                  c.v.get("NetIpED").c_str(), c.v.get("NetMaskED").c_str(),
+                  c.v.get("NetGatewayED").c_str(), c.v.get("NetDnsED").c_str());
+    send(c, std::string(head) + addresses);
+}
+
+void printoutData(PageContext& c) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%d^w\r\r\r\r\r%d/%d/%d/%.128s\r\r",
+                  c.v.number("PrintoutKindED"), c.v.number("PrintoutBlockED"),
+                  c.v.number("PrintoutCountED"), c.v.number("PrintoutSizeED"),
+                  c.v.get("PrintoutDataED").c_str());
+    send(c, text);
+}
+
+void serialNumber(PageContext& c) {
+    send(c, "^p" + c.v.get("SerialNoED") + "\r");
+}
+
+void contrast(PageContext& c) {
+    if (c.v.number("ContrastKindRG") == 0)
+        send(c, "^z" + c.v.get("ContrastED") + "\r");
+    else
+        send(c, "^z" + c.v.get("ContrastED") + "/" + c.v.get("Backlight1ED") + "/" +
+                    c.v.get("Backlight2ED") + "/");
+}
+
+void consoleStart(PageContext& c) {
+    send(c, "3;99;2^x1/01\r");
+    const std::string text = c.v.get("ConsoleTextED");
+    if (text.empty()) return;
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const unsigned char ch : text) {
+        hex += digits[ch >> 4];
+        hex += digits[ch & 15];
+    }
+    c.kr.TunnelSend(99, hex);
+}
+
+void consoleStop(PageContext& c) {
+    send(c, "3;99;2^x1/02\r");
+}
+
+void dleTest(PageContext& c) {
+    const int count = std::clamp(c.v.number("DleTestCountED", 1), 0, 100000);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) {
+        c.kr.SendControlByte(wire::DLE);
+        c.kr.SendControlByte(wire::ENQ);
+        if (!c.pump()) break;
+    }
+    c.set("DleTestLB", "Czas wykonania: " +
+                           std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now() - start)
+                                              .count()) +
+                           " ms");
+}
+
+void electronicCopy(PageContext& c) {
+    const auto date = [&](const char* name) {
+        const auto d = splitAny(c.v.get(name), "-.");
+        char text[16];
+        std::snprintf(text, sizeof text, "%2.2d%2.2d%4.4d", std::atoi(part(d, 0).c_str()),
+                      std::atoi(part(d, 1).c_str()), std::atoi(part(d, 2).c_str()));
+        return std::string(text);
+    };
+    c.kr.Run(engine::Operation::ElectronicCopy,
+             {{}, {"1", "1"}, {date("ECopyFromED"), date("ECopyToED"), "0", "0"}});
+    c.set("ECopyME", EngineCharsToText(c.kr.ReadWithTimeout("\\", 1024, 35000)));
+}
+
+void currencyChange(PageContext& c) {
+    const bool rate = c.v.number("CurrencyTypeRG") == 1;
+    c.kr.Run(engine::Operation::CurrencyChange,
+             {{rate ? "1" : "0"},
+              {c.v.get("CurrencyNameED")},
+              {c.v.get("CurrencyYearED"), c.v.get("CurrencyMonthED"), c.v.get("CurrencyDayED"),
+               c.v.get("CurrencyHourED"), c.v.get("CurrencyMinuteED"),
+               rate ? c.v.get("CurrencyRateED") : "0"}});
+}
+
+void checkInvoice(PageContext& c) {
+    using engine::InvoiceCheck;
+    c.kr.CheckInvoice({});
+    for (const auto& row : c.v.rows("InvCheckSG")) {
+        InvoiceCheck line;
+        line.step = InvoiceCheck::Step::Line;
+        line.number = row[0];
+        line.text = c.kr.ConvertForPrinter(row.size() > 1 ? row[1] : "");
+        c.kr.CheckInvoice(line);
+    }
+    InvoiceCheck end;
+    end.step = InvoiceCheck::Step::End;
+    const auto d = splitAny(c.v.get("InvCheckDateED"), "- :");
+    end.year = std::atoi(part(d, 0).c_str());
+    end.month = std::atoi(part(d, 1).c_str());
+    end.day = std::atoi(part(d, 2).c_str());
+    end.hour = std::atoi(part(d, 3).c_str());
+    end.minute = std::atoi(part(d, 4).c_str());
+    end.texts = {T(c, "InvCheckText1ED"), T(c, "InvCheckText2ED"), T(c, "InvCheckText3ED")};
+    end.amounts = {A(c, "InvCheckAmount1ED"), A(c, "InvCheckAmount2ED")};
+    c.kr.CheckInvoice(end);
+}
+
+}  // namespace tarq::windows::operations::calls

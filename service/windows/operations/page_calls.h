@@ -1,0 +1,90 @@
+#pragma once
+// The page calls: what a page button does when it is more than one catalogue operation with the
+// page's fields in order. Each reads the page's values and shows its results through the context.
+#include <vector>
+
+#include "service/engine/reply_parsers.h"
+#include "service/windows/operations/page_table.h"
+
+namespace tarq::windows::operations::calls {
+
+// ---- commands (command_calls.cpp) ----
+void setClock(PageContext& c);           // 1
+void setTaxRates(PageContext& c);        // 2
+void sendHeader(PageContext& c);         // 3
+void readHeader(PageContext& c);         // 3
+void setTaxNumber(PageContext& c);       // 4
+void uniqueNumber(PageContext& c);       // 5
+void beginTransaction(PageContext& c);   // 7
+void receiptLines(PageContext& c);       // 8
+void cancelTransaction(PageContext& c);  // 9
+void endTransaction(PageContext& c);     // 10
+void cashIn(PageContext& c);             // 12
+void cashOut(PageContext& c);            // 13
+void periodicReport(PageContext& c);     // 17
+void dailyReport(PageContext& c);        // 18
+void databaseReport(PageContext& c);     // 20
+void setErrorMode(PageContext& c);       // 22
+void deposits(PageContext& c);           // 29
+void endFiscalMode(PageContext& c);      // 37
+void descriptorReport(PageContext& c);   // 38
+void sendBell(PageContext& c);           // 43
+void paymentForm(PageContext& c);        // 46
+void descriptors(PageContext& c);        // 48
+void timeMeasurement(PageContext& c);    // 60
+
+// ---- inspection pages (inspection_calls.cpp) ----
+void errorList(PageContext& c);            // 15
+void cashInformation(PageContext& c);      // 21
+void readClock(PageContext& c);            // 23
+void printerTests(PageContext& c);         // 24
+void checkGoodsSale(PageContext& c);       // 25
+void readExchangeRate(PageContext& c);     // 40
+void readVersion(PageContext& c);          // 41
+void status(PageContext& c);               // 44
+void lastError(PageContext& c);            // 45
+void receiveSequence(PageContext& c);      // 57
+void sendTextFile(PageContext& c);         // 61
+void readFiscalMemory(PageContext& c);     // 62
+void authorizationState(PageContext& c);   // 63
+void currentReceiptValue(PageContext& c);  // 64
+// One fiscal-memory record as the page shows it: number and title, date and time, labelled fields.
+std::vector<std::string> fiscalMemoryBlock(int number, const engine::FiscalMemoryRecord& r,
+                                           bool polish);
+
+// ---- receipt extras and extended device pages (extended_calls.cpp) ----
+void extraLines(PageContext& c);             // 65
+void discountMethod(PageContext& c);         // 66
+void inspectionDate(PageContext& c);         // 67
+void authorizationCode(PageContext& c);      // 68
+void transactionDiscount(PageContext& c);    // 69
+void rateDiscount(PageContext& c);           // 70, 90
+void subtotalDiscount(PageContext& c);       // 71
+void nonFiscalReport(PageContext& c);        // 72
+void prescriptionValuation(PageContext& c);  // 73
+void printerParameters(PageContext& c);      // 74
+void readPrinterParameters(PageContext& c);  // 74
+void tunnelling(PageContext& c);             // 75
+void lastReceiptData(PageContext& c);        // 76
+void transmissionLog(PageContext& c);        // 77
+void clearTransmissionLog(PageContext& c);   // 77
+void modemLines(PageContext& c);             // 78
+void readModemLines(PageContext& c);         // 78
+void tunnellingTest(PageContext& c);         // 79
+void events(PageContext& c);                 // 80
+void pc2Control(PageContext& c);             // 81
+void applicationStatus(PageContext& c);      // 82
+void networkSettings(PageContext& c);        // 85
+void printoutData(PageContext& c);           // 86
+void serialNumber(PageContext& c);           // 87
+void contrast(PageContext& c);               // 88
+void consoleStart(PageContext& c);           // 89
+void consoleStop(PageContext& c);            // 89
+void dleTest(PageContext& c);                // 91
+void electronicCopy(PageContext& c);         // 92
+void currencyChange(PageContext& c);         // 93, 94
+void checkInvoice(PageContext& c);           // 97
+// The labelled lines of a last-receipt-data reply; {"Brak danych"} when it is too short.
+std::vector<std::string> lastReceiptLines(const std::string& reply);
+
+}  // namespace tarq::windows::operations::calls

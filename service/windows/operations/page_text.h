@@ -1,0 +1,33 @@
+#pragma once
+// Pure text rules of the operations panel's pages: splitting typed dates, the rate check, the
+// header layout and the reply fields of the extended pages. Texts in the system code page.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarq::windows::operations {
+
+// `text` cut at every character of `separators`.
+std::vector<std::string> splitAny(std::string_view text, std::string_view separators);
+// Item `i`, or empty.
+std::string part(const std::vector<std::string>& parts, std::size_t i);
+// A memo's lines (LF or CR LF), without a last empty one.
+std::vector<std::string> memoLines(std::string_view text);
+
+// The rate check of the tax-rate page: empty, a blank, "Z" or "ZW" (trimmed, any case) pass;
+// otherwise a number from 0 up to, not including, 100.
+bool rateAccepted(const std::string& rate);
+
+// Line width of the header page's width choice (18, 22, 33, 40, 48, 22, 44).
+int headerWidth(int choice);
+// The header for SetHeader: each line cut to `width`, padded with blanks to the alignment
+// (0 left: unpadded, 1 centre, 2 right), lines joined by CR.
+std::string headerText(std::string_view memo, int width, int alignment);
+
+// Whether a line of the text-file page is a command: it holds "$", "#", "@" or "&".
+bool isCommandLine(std::string_view line);
+
+// The fields of a reply between the answer code and the terminator, each up to "/" or CR.
+std::vector<std::string> replyFields(std::string_view content);
+
+}  // namespace tarq::windows::operations

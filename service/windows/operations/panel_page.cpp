@@ -1,0 +1,355 @@
+#include "service/windows/operations/panel_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "platform/codepage.h"
+#include "service/engine/kr270.h"
+#include "service/windows/operations/page_file.h"
+
+#include "service/windows/operations/qt_text.h"
+
+namespace tarq::windows::operations {
+namespace {
+
+using sequences::ControlKind;
+using sequences::ControlState;
+
+constexpr int kSpareGridRows = 4;
+
+std::string valueOf(const ControlState& state, const char* key) {
+    for (const auto& [k, v] : state.values)
+        if (k == key) return v;
+    return {};
+}
+
+void fillGrid(QTableWidget* grid, const QString& rows) {
+    const QStringList lines = rows.isEmpty() ? QStringList() : rows.split('\n');
+    grid->setRowCount(std::max<int>(lines.size() + kSpareGridRows, grid->rowCount()));
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int col = 0; col < grid->columnCount(); ++col) {
+            const QStringList cells = r < lines.size() ? lines[r].split('|') : QStringList();
+            grid->setItem(r, col,
+                          new QTableWidgetItem(col < cells.size() ? cells[col] : QString()));
+        }
+}
+
+QString cellText(const QTableWidget* grid, int r, int col) {
+    const QTableWidgetItem* item = grid->item(r, col);
+    return item ? item->text() : QString();
+}
+
+}  // namespace
+
+TPanelPage::TPanelPage(int tag, QWidget* parent) : QWidget(parent), tag_(tag) {
+    setProperty("tag", tag);
+}
+
+std::vector<ControlState> TPanelPage::Controls() const {
+    std::vector<ControlState> out;
+    for (QObject* child : children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->objectName().isEmpty()) continue;
+        ControlState st;
+        st.name = w->objectName().toStdString();
+        st.className = w->metaObject()->className();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            st.values = {{"Text", s(e->text())}};
+        } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+            st.values = {{"Checked", c->isChecked() ? "True" : "False"},
+                         {"Enabled", c->isEnabled() ? "True" : "False"}};
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            st.kind = ControlKind::ComboBox;
+            st.itemIndex = c->currentIndex();
+            st.style = c->isEditable() ? 0 : 2;
+        } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+            st.values = {{"Lines.Text", s(m->toPlainText())}};
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            st.values = {{"Caption", s(l->text())}};
+        } else if (auto* g = qobject_cast<QTableWidget*>(w)) {
+            // Row 0 holds the column titles, as the grid's fixed row.
+            st.kind = ControlKind::StringGrid;
+            st.colCount = g->columnCount();
+            st.rowCount = g->rowCount() + 1;
+            for (int col = 0; col < st.colCount; ++col) {
+                const auto* head = g->horizontalHeaderItem(col);
+                st.cells.push_back(head ? s(head->text()) : std::string());
+                for (int r = 0; r < g->rowCount(); ++r)
+                    st.cells.push_back(s(cellText(g, r, col)));
+            }
+        } else {
+            continue;  // buttons keep no state
+        }
+        out.push_back(std::move(st));
+    }
+    return out;
+}
+
+std::optional<ControlKind> TPanelPage::FindControl(const std::string& name) const {
+    auto* w = findChild<QWidget*>(QString::fromStdString(name), Qt::FindDirectChildrenOnly);
+    if (!w) return std::nullopt;
+    if (qobject_cast<QComboBox*>(w)) return ControlKind::ComboBox;
+    if (qobject_cast<QTableWidget*>(w)) return ControlKind::StringGrid;
+    return ControlKind::Other;
+}
+
+void TPanelPage::Restore(const ControlState& st) {
+    auto* w = findChild<QWidget*>(QString::fromStdString(st.name), Qt::FindDirectChildrenOnly);
+    if (!w) return;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(q(valueOf(st, "Text")));
+    } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+        c->setChecked(valueOf(st, "Checked") == "True");
+        c->setEnabled(valueOf(st, "Enabled") != "False");
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (st.itemIndex >= -1 && st.itemIndex < c->count()) c->setCurrentIndex(st.itemIndex);
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        m->setPlainText(q(valueOf(st, "Lines.Text")));
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setText(q(valueOf(st, "Caption")));
+    } else if (auto* g = qobject_cast<QTableWidget*>(w)) {
+        // The titles are the page's own; only the data rows come back.
+        g->setColumnCount(std::max(st.colCount, 1));
+        g->setRowCount(std::max(st.rowCount - 1, 0));
+        for (int col = 0; col < st.colCount; ++col)
+            for (int r = 1; r < st.rowCount; ++r) {
+                const auto at = static_cast<std::size_t>(col * st.rowCount + r);
+                g->setItem(
+                    r - 1, col,
+                    new QTableWidgetItem(at < st.cells.size() ? q(st.cells[at]) : QString()));
+            }
+    }
+}
+
+void setControlValue(QWidget* w, const std::string& value) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(q(value));
+    } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+        c->setEnabled(!value.empty());
+        c->setChecked(value == "1");
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        c->setCurrentIndex(std::atoi(value.c_str()));
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        m->setPlainText(q(value));
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setText(q(value));
+    } else if (auto* g = qobject_cast<QTableWidget*>(w)) {
+        g->setRowCount(0);
+        fillGrid(g, q(value));
+    }
+}
+
+TCommandPage::TCommandPage(const PageRow& row, QWidget* parent)
+    : TPanelPage(row.number, parent), row_(row) {
+    setObjectName(QString("TS%1").arg(row.number, 2, 10, QChar('0')));
+    build();
+}
+
+void TCommandPage::build() {
+    auto* outer = new QVBoxLayout(this);
+    auto* title = new QLabel(u(row_.label));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    outer->addWidget(title);
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    outer->addLayout(form);
+    for (const auto& f : row_.fields) {
+        const QString name = QString::fromLatin1(f.name);
+        QWidget* w = nullptr;
+        switch (f.kind) {
+            case FieldKind::Edit:
+                w = new QLineEdit(u(f.value));
+                form->addRow(u(f.label), w);
+                break;
+            case FieldKind::Combo: {
+                auto* c = new QComboBox;
+                int selected = 0;
+                const QStringList items = u(f.value).split('|');
+                for (int i = 0; i < items.size(); ++i) {
+                    QString item = items[i];
+                    if (item.startsWith('*')) {
+                        item.remove(0, 1);
+                        selected = i;
+                    }
+                    c->addItem(item);
+                }
+                c->setCurrentIndex(selected);
+                w = c;
+                form->addRow(u(f.label), w);
+                break;
+            }
+            case FieldKind::Check: {
+                auto* c = new QCheckBox(u(f.label));
+                c->setChecked(std::string_view(f.value) == "1");
+                w = c;
+                form->addRow(w);
+                break;
+            }
+            case FieldKind::Memo: {
+                auto* m = new QPlainTextEdit(u(f.value));
+                m->setLineWrapMode(QPlainTextEdit::NoWrap);
+                w = m;
+                form->addRow(new QLabel(u(f.label)));
+                form->addRow(w);
+                break;
+            }
+            case FieldKind::Grid: {
+                const QStringList titles = u(f.label).split('|');
+                auto* g = new QTableWidget(0, static_cast<int>(titles.size()));
+                g->setHorizontalHeaderLabels(titles);
+                g->horizontalHeader()->setStretchLastSection(true);
+                g->verticalHeader()->setDefaultSectionSize(20);
+                fillGrid(g, u(f.value));
+                w = g;
+                form->addRow(w);
+                break;
+            }
+            case FieldKind::Output: {
+                auto* l = new QLabel(u(f.value));
+                l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                w = l;
+                form->addRow(u(f.label), w);
+                break;
+            }
+        }
+        w->setObjectName(name);
+        if (row_.applyOnChange) {
+            if (auto* c = qobject_cast<QCheckBox*>(w))
+                connect(c, &QCheckBox::toggled, this, [this] { guard([this] { press(0); }); });
+            if (auto* c = qobject_cast<QComboBox*>(w))
+                connect(c, &QComboBox::currentIndexChanged, this,
+                        [this] { guard([this] { press(0); }); });
+        }
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (std::size_t i = 0; i < row_.buttons.size(); ++i) {
+        auto* b = new QPushButton(u(row_.buttons[i].caption));
+        b->setObjectName(QString::fromLatin1(row_.buttons[i].name));
+        b->setProperty("tag", i == 0 ? 1 : 0);
+        b->setMinimumWidth(90);
+        connect(b, &QPushButton::clicked, this, [this, i] { guard([this, i] { press(i); }); });
+        buttons->addWidget(b);
+        buttons_.push_back(b);
+    }
+    if (const char* extension = row_.fileExtension) {
+        askPageFile = [this, extension](bool save) {
+            const QString filter = pageFileFilter(extension);
+            return save ? QFileDialog::getSaveFileName(this, u("Gdzie zapisać dane?"), {}, filter)
+                        : QFileDialog::getOpenFileName(this, u("Z jakiego pliku odczytać dane?"),
+                                                       {}, filter);
+        };
+        auto* open = new QPushButton(u("Otwórz..."));
+        open->setObjectName("OpenPageBT");
+        auto* save = new QPushButton(u("Zapisz..."));
+        save->setObjectName("SavePageBT");
+        connect(open, &QPushButton::clicked, this, [this, extension] {
+            const QString path = askPageFile(false);
+            if (!path.isEmpty() && !loadPageFile(*this, path, extension) && showError)
+                showError(u("Odczyt danych nie powiódł się..."));
+        });
+        connect(save, &QPushButton::clicked, this, [this, extension] {
+            QString path = askPageFile(true);
+            if (path.isEmpty()) return;
+            if (!path.contains('.')) path += QString(".") + extension;
+            guard([&] { savePageFile(*this, path, extension); });
+        });
+        buttons->insertWidget(0, save);
+        buttons->insertWidget(0, open);
+    }
+    if (row_.fields.empty() || row_.fields.back().kind != FieldKind::Memo) outer->addStretch();
+    outer->addLayout(buttons);
+}
+
+PageValues TCommandPage::values() const {
+    PageValues v;
+    for (const auto& f : row_.fields) {
+        auto* w = findChild<QWidget*>(QString::fromLatin1(f.name), Qt::FindDirectChildrenOnly);
+        std::string value, text;
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            value = text = s(e->text());
+        } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+            value = text = c->isChecked() ? "1" : "0";
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            value = std::to_string(c->currentIndex());
+            text = s(c->currentText());
+        } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+            value = text = s(m->toPlainText());
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            value = text = s(l->text());
+        } else if (auto* g = qobject_cast<QTableWidget*>(w)) {
+            auto& rows = v.grids[f.name];
+            for (int r = 0; r < g->rowCount(); ++r) {
+                std::vector<std::string> cells;
+                for (int col = 0; col < g->columnCount(); ++col)
+                    cells.push_back(s(cellText(g, r, col)));
+                rows.push_back(std::move(cells));
+            }
+        }
+        v.values[f.name] = value;
+        v.texts[f.name] = text;
+        switch (f.arg) {
+            case Arg::Number:
+                v.args.numbers.push_back(value);
+                break;
+            case Arg::Text:
+                v.args.texts.push_back(text);
+                break;
+            case Arg::Amount:
+                v.args.amounts.push_back(text);
+                break;
+            case Arg::None:
+                break;
+        }
+    }
+    return v;
+}
+
+void TCommandPage::press(std::size_t index) {
+    if (!kr || index >= row_.buttons.size()) return;
+    const ButtonRow& b = row_.buttons[index];
+    const PageValues v = values();
+    if (b.op) {
+        kr->Run(*b.op, v.args);
+        return;
+    }
+    if (!b.call) return;
+    PageContext c{*kr,
+                  v,
+                  [this](const std::string& name, const std::string& value) {
+                      if (name == "TimePanel") {
+                          if (showTime) showTime(q(value));
+                          return;
+                      }
+                      // A page may set a field of another page (a new transaction restarts
+                      // the receipt line number).
+                      const QString control = QString::fromStdString(name);
+                      QWidget* w = findChild<QWidget*>(control, Qt::FindDirectChildrenOnly);
+                      if (!w) w = window()->findChild<QWidget*>(control);
+                      if (w) setControlValue(w, value);
+                  },
+                  [this](const std::string& name, const std::string& line) {
+                      if (auto* m = findChild<QPlainTextEdit*>(QString::fromStdString(name),
+                                                               Qt::FindDirectChildrenOnly))
+                          m->appendPlainText(q(line));
+                  },
+                  [this](const std::string& text) {
+                      if (showError) showError(q(text));
+                  },
+                  [this] { return pump(); }};
+    b.call(c);
+}
+
+}  // namespace tarq::windows::operations

@@ -1,0 +1,523 @@
+// The operations panel as a technician drives it against the virtual service printer: every
+// page of the tree builds and its buttons send, recording, saving, loading, editing on the
+// operation's own page and playback give the same frames, and the pages' own rules.
+#include "tests/windows/windows_fixtures.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <set>
+
+#include "comm/frame_codec.h"
+#include "platform/codepage.h"
+#include "service/engine/command_table.h"
+#include "service/sequences/sequence_recorder.h"
+#include "service/windows/main_form.h"
+#include "service/windows/operations/operations_dlg.h"
+#include "service/windows/operations/page_calls.h"
+#include "service/windows/operations/page_table.h"
+#include "service/windows/operations/page_text.h"
+#include "service/windows/operations/sent_sequence_page.h"
+#include "service/windows/window_logic.h"
+
+namespace tarq::windows::operations {
+
+namespace {
+
+template <class W>
+W* field(TOperationsDlg& dlg, int page, const char* name) {
+    auto* w = dlg.page(page)->findChild<W*>(name);
+    if (!w) qFatal("page %d has no %s", page, name);
+    return w;
+}
+
+// Occurrences of `what` in `text`.
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// The frames the printer received, in order.
+std::vector<std::string> received(const std::string& log) {
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("<- ")) out.push_back(line.substr(3));
+    return out;
+}
+
+// Commands are not answered: a query after them returns once the printer has done them, so its
+// log holds them (the query's own frame is one more).
+void settle(TMainForm& main) {
+    main.engine().ReadClock();
+}
+
+}  // namespace
+
+class OperationsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    MessageBoxes boxes_;
+
+    struct Panel {
+        std::unique_ptr<TMainForm> main;
+        TOperationsDlg* dlg;
+        QStringList messages;
+    };
+    Panel panelOnCom7(int replyTimeoutMs = 3000) {
+        Panel p;
+        p.main = std::make_unique<TMainForm>(dir_.filePath("KR270Dg.Ini"));
+        engine::EngineSettings s;
+        s.port = "COM7";
+        s.pc2Port = engine::kNoPort;
+        p.main->createEngine(s, buildPortList(onCom7));
+        p.main->engine().ReplyTimeout = p.main->engine().StandardTimeout = replyTimeoutMs;
+        p.main->engine().TestTimeout = replyTimeoutMs;
+        p.dlg = installOperationsPanel(*p.main);
+        auto* messages = &p.messages;
+        p.dlg->showMessage = [messages](const QString& text) { messages->push_back(text); };
+        return p;
+    }
+
+private slots:
+    void init() { boxes_.texts.clear(); }
+
+    void everyTreeEntryHasItsPageAndEveryRowIsInTheTree() {
+        std::set<int> inTree;
+        for (const auto& row : treeTable())
+            if (row.number >= 0) QVERIFY2(inTree.insert(row.number).second, "number twice");
+        for (const auto& row : pageTable()) {
+            QVERIFY2(inTree.count(row.number), qPrintable(QString::number(row.number)));
+            QVERIFY(!row.buttons.empty());
+            std::set<std::string> names;
+            for (const auto& f : row.fields)
+                QVERIFY2(names.insert(f.name).second, f.name);
+            for (const auto& b : row.buttons) {
+                QVERIFY2(names.insert(b.name).second, b.name);
+                QVERIFY(b.op.has_value() != (b.call != nullptr));
+            }
+        }
+        for (int number : inTree)
+            QVERIFY2(number == 47 || pageRow(number), qPrintable(QString::number(number)));
+    }
+
+    // Every page of the tree, every button, against the printer: a frame goes out (on the
+    // printer link) and a catalogue operation's frame carries its own code.
+    void everyPageButtonSendsItsFrame() {
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7(300);
+        TOperationsDlg& dlg = *p.dlg;
+        // Pages that send nothing by design, or only on the second link (none here); 37 asks
+        // first and the answer is No.
+        const std::set<int> silent = {5, 15, 37, 57, 60, 76, 80, 81, 82};
+        int pressed = 0;
+        for (const auto& row : treeTable()) {
+            if (row.number < 1) continue;
+            QVERIFY(dlg.selectPage(row.number));
+            QVERIFY(dlg.page(row.number)->isVisibleTo(&dlg));
+            auto* page = dynamic_cast<TCommandPage*>(dlg.page(row.number));
+            if (!page) continue;  // hand-written, tested below
+            for (std::size_t i = 0; i < page->row().buttons.size(); ++i) {
+                dlg.SendSequenceME->clear();
+                // As a click does: engine errors (a query the printer leaves unanswered) are
+                // shown, never thrown on.
+                page->guard([&] { page->press(i); });
+                ++pressed;
+                const auto& b = page->row().buttons[i];
+                const QString sent = dlg.SendSequenceME->toPlainText();
+                if (silent.count(row.number)) continue;
+                QVERIFY2(
+                    !sent.isEmpty(),
+                    qPrintable(
+                        QString("page %1 button %2 sent nothing").arg(row.number).arg(b.name)));
+                if (b.op) {
+                    const auto* command = engine::commandRow(*b.op);
+                    QVERIFY2(sent.contains(QString::fromStdString(std::string(command->code))),
+                             qPrintable(QString("page %1: %2").arg(row.number).arg(sent)));
+                }
+            }
+        }
+        QVERIFY(pressed > 90);
+        // The printer is still there and answering.
+        QCOMPARE(dlg.selectPage(23), true);
+        dynamic_cast<TCommandPage*>(dlg.page(23))->press(0);
+        QVERIFY(!field<QLabel>(dlg, 23, "ClockLb")->text().isEmpty());
+    }
+
+    void recordSaveLoadEditAndPlayBack() {
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7();
+        TOperationsDlg& dlg = *p.dlg;
+        const auto press = [&](int number) {
+            QVERIFY(dlg.selectPage(number));
+            dlg.page(number)->pressCommand();
+        };
+        dlg.RecordBT->click();
+        QVERIFY(dlg.recording());
+        QVERIFY(!dlg.PlayBT->isEnabled() && dlg.StopBT->isEnabled());
+        press(12);
+        // Typing into the sent memo adds nothing; only frames the engine writes do.
+        dlg.SendSequenceME->setPlainText("<ESC>P#t<ESC>\\");
+        press(42);
+        press(14);
+        dlg.StopBT->click();
+        auto& ops = dlg.operations();
+        QCOMPARE(ops.Count(), 3u);
+        QCOMPARE(QString::fromStdString(systemToUtf8(ops.Item(0)->Name)), u("Wpłata do kasy"));
+        QCOMPARE(ops.Item(0)->PageNumber, 12);
+        QVERIFY(ops.Item(0)->Sequence.find("#i550/") != std::string::npos);
+        QCOMPARE(ops.Item(1)->PageNumber, 42);
+        QVERIFY(dlg.PlayBT->isEnabled() && !dlg.StopBT->isEnabled());
+
+        // Save (through the window, OK), clear, load (the window shows it again, OK).
+        const QString file = dir_.filePath("ops.opr");
+        dlg.askOperationsFile = [&](bool) { return file; };
+        whenModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+        dlg.SaveOperationsBTClick();
+        ops.Clear();
+        whenModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+        dlg.LoadOperationsBTClick();
+        QCOMPARE(ops.Count(), 3u);
+        QCOMPARE(ops.Item(0)->PageNumber, 12);
+
+        // Edit the cash-in on its own page: a new amount, built without being sent.
+        settle(*p.main);
+        const std::string before = printer.frames();
+        whenModal([](QWidget* w) {
+            QCOMPARE(w->windowTitle(), u("Edycja sekwencji sterującej"));
+            auto* amount = w->findChild<QLineEdit*>("CashInAmountED");
+            QVERIFY(amount);
+            QCOMPARE(amount->text(), u("550"));  // restored from the snapshot
+            amount->setText("77.5");
+            w->findChild<QPushButton*>("EditOKBT")->click();
+        });
+        QVERIFY(dlg.editOperation(*ops.Item(0)));
+        QVERIFY2(ops.Item(0)->Sequence.find("#i77.5/") != std::string::npos,
+                 ops.Item(0)->Sequence.c_str());
+        settle(*p.main);
+        QCOMPARE(received(printer.frames()).size(), received(before).size() + 1);
+        QCOMPARE(dlg.page(12)->window(), &dlg);  // back in the panel
+
+        // Playback sends the operations' bytes, then asks the status byte.
+        settle(*p.main);
+        const auto sentBefore = received(printer.frames()).size();
+        dlg.PlayBT->click();
+        QVERIFY(!dlg.playing());
+        QVERIFY(dlg.PlayBT->isEnabled());
+        const auto frames = received(printer.frames());
+        QCOMPARE(frames.size(), sentBefore + 4);
+        QVERIFY2(frames[sentBefore].find("#i77.5/") != std::string::npos,
+                 frames[sentBefore].c_str());
+        QVERIFY(frames[sentBefore + 1].find("#l") != std::string::npos);
+        QVERIFY(frames[sentBefore + 2].find("#t") != std::string::npos);
+        QCOMPARE(frames.back(), std::string("<ENQ>"));
+        QVERIFY(dlg.TimePanel->text().startsWith(u("Czas wykonania: ")));
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join("; ")));
+    }
+
+    void repeatCountsThatAreNoNumberStartNothingAndStopEndsPlayback() {
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7();
+        TOperationsDlg& dlg = *p.dlg;
+        auto& ops = dlg.operations();
+        for (int i = 0; i < 3; ++i)
+            ops.Add({"Dźwięk", i == 0 ? 0 : 400, "\x07", 43, {}});
+        settle(*p.main);
+        const auto start = received(printer.frames()).size();
+        for (const char* answer : {"0", "abc", "-2", ""}) {
+            dlg.askRepeatCount = [answer] { return QString(answer); };
+            dlg.RepeatBTClick();
+            QVERIFY(!dlg.playing());
+        }
+        QCOMPARE(received(printer.frames()).size(), start);
+        // Stop while the second operation waits: nothing more goes out.
+        QTimer::singleShot(150, &dlg, [&] { dlg.StopBT->click(); });
+        dlg.askRepeatCount = [] { return QString("2"); };
+        dlg.RepeatBTClick();
+        QVERIFY(!dlg.playing());
+        QTest::qWait(600);
+        settle(*p.main);
+        QCOMPARE(received(printer.frames()).size(), start + 2);
+        QVERIFY(dlg.Tree->isEnabled() && dlg.PlayBT->isEnabled());
+    }
+
+    void recordingAsksForTheModeOnlyWhenOperationsExist() {
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7();
+        TOperationsDlg& dlg = *p.dlg;
+        int asked = 0;
+        dlg.askMode = [&] { return ++asked, -1; };
+        dlg.RecordBTClick();
+        QCOMPARE(asked, 0);
+        dlg.StopBTClick();
+        dlg.operations().Add({"x", 0, "\x07", 43, {}});
+        dlg.RecordBTClick();  // cancelled
+        QCOMPARE(asked, 1);
+        QVERIFY(!dlg.recording());
+        dlg.askMode = [] { return 0; };
+        dlg.RecordBTClick();
+        QVERIFY(dlg.recording());
+        QVERIFY(dlg.operations().Empty());
+        dlg.StopBTClick();
+    }
+
+    // The enveloped variant: an operation keeps the frame without its envelope, so playback
+    // wraps it once.
+    void envelopedRecordingsAreKeptBare() {
+        const std::string frame = wire::buildFrame("#t", true);
+        const std::string wrapped = wire::wrapEnvelope(frame);
+        QCOMPARE(sequences::BareSequence(wrapped, true), frame);
+        QCOMPARE(sequences::BareSequence(wrapped, false), wrapped);
+        QCOMPARE(sequences::BareSequence(frame, true), frame);
+        QCOMPARE(sequences::BareSequence("x" + wrapped, true), "x" + wrapped);
+        QCOMPARE(sequences::BareSequence(
+                     wire::frameCommand(wire::Framing::HuginSveda, frame, false, false), true),
+                 frame);
+    }
+
+    void windowEditsInsertDeleteAndDelays() {
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7();
+        TOperationsDlg& dlg = *p.dlg;
+        TSequencesForm& form = *dlg.sequencesForm();
+        auto& list = form.operations();
+        list.Add({"A", 10, "\x07", 43, {}});
+        list.Add({"B", 20, "\x07", 43, {}});
+        form.refresh();
+        // "Dodaj po" on page 42, edit cancelled: nothing changes.
+        dlg.askInsertPage = [] { return 42; };
+        whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+        form.Grid->setCurrentCell(0, 0);
+        form.addAfter();
+        QCOMPARE(list.Count(), 2u);
+        // Now with OK: the feed command is built on its page, inserted after row 0.
+        whenModal([](QWidget* w) {
+            w->findChild<QLineEdit*>("FeedED")->setText("3");
+            w->findChild<QPushButton*>("EditOKBT")->click();
+        });
+        form.Grid->setCurrentCell(0, 0);
+        form.addAfter();
+        QCOMPARE(list.Count(), 3u);
+        QCOMPARE(QString::fromStdString(systemToUtf8(list.Item(1)->Name)), u("Wysuw papieru"));
+        QCOMPARE(list.Item(1)->Interval, 1000);
+        QVERIFY(list.Item(1)->Sequence.find("3#l") != std::string::npos);
+        // A group chosen is no operation.
+        dlg.askInsertPage = [] { return -1; };
+        form.addBefore();
+        QCOMPARE(list.Count(), 3u);
+        QVERIFY(!form.setDelays("abc"));
+        QCOMPARE(list.Item(0)->Interval, 10);
+        QVERIFY(form.setDelays("250"));
+        for (const auto& op : list)
+            QCOMPARE(op.Interval, 250);
+        form.Grid->setCurrentCell(2, 0);
+        form.deleteCurrent();
+        QCOMPARE(list.Count(), 2u);
+        QCOMPARE(form.Grid->item(1, 0)->text(), u("Wysuw papieru"));
+        QCOMPARE(form.Grid->item(1, 1)->text(), u("250"));
+        whenModal([](QWidget* w) {
+            screenshot(*w, "recorded_operations.png");
+            static_cast<QDialog*>(w)->reject();
+        });
+        sequences::TSequences shown = list;
+        QVERIFY(!form.showFor(shown));
+    }
+
+    void receiptLinesStopAtTheFirstEmptyNameAndNumberOn() {
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7();
+        TOperationsDlg& dlg = *p.dlg;
+        dlg.selectPage(7);
+        dlg.page(7)->pressCommand();
+        QCOMPARE(field<QLineEdit>(dlg, 8, "TrsLnCurrLineED")->text(), u("1"));
+        auto* grid = field<QTableWidget>(dlg, 8, "TrsLnSG");
+        grid->item(1, 0)->setText("");  // second row empty: the third is not sent
+        grid->item(2, 0)->setText("Ser");
+        for (int c = 1; c < 5; ++c)
+            grid->item(2, c)->setText(grid->item(0, c)->text());
+        dlg.selectPage(8);
+        dlg.page(8)->pressCommand();
+        QCOMPARE(field<QLineEdit>(dlg, 8, "TrsLnCurrLineED")->text(), u("2"));
+        dlg.page(8)->pressCommand();
+        QCOMPARE(field<QLineEdit>(dlg, 8, "TrsLnCurrLineED")->text(), u("3"));
+        settle(*p.main);
+        const auto frames = printer.frames();
+        QVERIFY2(count(frames, "Mleko") == 2, frames.c_str());
+        QCOMPARE(count(frames, "Ser"), 0);
+        QVERIFY2(frames.find("2$lMleko") != std::string::npos, frames.c_str());
+        dlg.selectPage(7);
+        dlg.page(7)->pressCommand();
+        QCOMPARE(field<QLineEdit>(dlg, 8, "TrsLnCurrLineED")->text(), u("1"));
+        screenshotPage(dlg, 8, "operations_grid_page.png");
+    }
+
+    void macedonianModeSelectsTheMacedonianVariants() {
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7();
+        p.main->action("SelectMKI")->trigger();
+        int seen = 0;
+        for (auto* combo : p.dlg->findChildren<QComboBox*>())
+            for (int i = 0; i < combo->count(); ++i)
+                if (combo->itemText(i).toUpper().contains("MACEDO")) {
+                    QCOMPARE(combo->currentIndex(), i);
+                    ++seen;
+                    break;
+                }
+        QVERIFY(seen >= 6);
+    }
+
+    void pageRules() {
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7(500);
+        TOperationsDlg& dlg = *p.dlg;
+        // Cash information item 1 still uses "#u".
+        field<QComboBox>(dlg, 21, "FstRqProtocolCO")->setCurrentIndex(1);
+        dlg.SendSequenceME->clear();
+        dlg.page(21)->pressCommand();
+        QVERIFY2(dlg.SendSequenceME->toPlainText().contains("#u"),
+                 qPrintable(dlg.SendSequenceME->toPlainText()));
+        // The text file page sends only lines with "$", "#", "@" or "&".
+        field<QPlainTextEdit>(dlg, 61, "TextFileME")
+            ->setPlainText("<ESC>P1#l<ESC>\\\nzwykly tekst\n<ESC>P2#l<ESC>\\\n");
+        settle(*p.main);
+        const auto before = received(printer.frames()).size();
+        dlg.page(61)->pressCommand();
+        settle(*p.main);
+        QVERIFY2(received(printer.frames()).size() == before + 3, printer.frames().c_str());
+        // Page 76 refuses record numbers outside 0 to 255.
+        for (const char* number : {"256", "-1", "x"}) {
+            p.messages.clear();
+            field<QLineEdit>(dlg, 76, "LastReceiptQuestionNoEd")->setText(number);
+            dlg.page(76)->pressCommand();
+            QCOMPARE(p.messages.size(), 1);
+        }
+        // The rate check refuses 100 and letters other than Z/ZW, and sends nothing then.
+        p.messages.clear();
+        field<QLineEdit>(dlg, 2, "SetPTUBED")->setText("100");
+        const auto rates = received(printer.frames()).size();
+        dlg.page(2)->pressCommand();
+        QCOMPARE(p.messages, QStringList{u("Nieprawidłowa stawka PTU (100)")});
+        settle(*p.main);
+        QCOMPARE(received(printer.frames()).size(), rates + 1);
+        // An empty header is refused.
+        p.messages.clear();
+        field<QPlainTextEdit>(dlg, 3, "HeaderRE")->setPlainText("  \n");
+        dlg.page(3)->pressCommand();
+        QCOMPARE(p.messages, QStringList{u("Pusty nagłówek !!!")});
+        // Status page shows both bytes and their bits.
+        dlg.selectPage(44);
+        dlg.page(44)->pressCommand();
+        QVERIFY(field<QLabel>(dlg, 44, "StatusEnqLB")->text().startsWith("0x"));
+        QVERIFY(field<QLabel>(dlg, 44, "StatusDleLB")->text().startsWith("0x"));
+        QVERIFY(field<QCheckBox>(dlg, 44, "EnqBit3CB")->isChecked());  // fiscalised
+        screenshotPage(dlg, 44, "operations_status_page.png");
+        // Fiscal memory reading lists the records and ends.
+        printer.printer.withPrinter([](fpsim::PrinterEngine& e) {
+            e.state().fiscal.records.push_back({});
+            return 0;
+        });
+        dlg.selectPage(62);
+        dlg.page(62)->pressCommand();
+        const QString records = field<QPlainTextEdit>(dlg, 62, "FMRecordsME")->toPlainText();
+        QVERIFY2(records.endsWith(u("--- Koniec odczytu ---")), qPrintable(records));
+        screenshotPage(dlg, 62, "operations_fiscal_memory_page.png");
+        dlg.selectPage(12);
+        screenshotPage(dlg, 12, "operations_command_page.png");
+    }
+
+    void receivedSequenceStopsAtItsDelimiterOrCount() {
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7(500);
+        TOperationsDlg& dlg = *p.dlg;
+        auto& kr = p.main->engine();
+        // The clock reply lies waiting; read it by the delimiter, then by count.
+        kr.SendCommand("#c", engine::sfFrame);
+        field<QComboBox>(dlg, 57, "ReadEndRG")->setCurrentIndex(1);
+        dlg.page(57)->pressCommand();
+        QVERIFY2(dlg.ReadSequenceME->toPlainText().endsWith("\\"),
+                 qPrintable(dlg.ReadSequenceME->toPlainText()));
+        kr.SendCommand("#c", engine::sfFrame);
+        field<QComboBox>(dlg, 57, "ReadEndRG")->setCurrentIndex(0);
+        field<QLineEdit>(dlg, 57, "ReadByteCountEd")->setText("4");
+        dlg.page(57)->pressCommand();
+        QCOMPARE(dlg.ReadSequenceME->toPlainText(), u("<ESC>P1#"));
+    }
+
+    void pagesKeptInFilesComeBack() {
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7();
+        TOperationsDlg& dlg = *p.dlg;
+        auto* grid = field<QTableWidget>(dlg, 8, "TrsLnSG");
+        grid->item(0, 0)->setText(u("Żółty ser"));
+        field<QComboBox>(dlg, 8, "TrsLnProtocolCO")->setCurrentIndex(2);
+        const QString lines = dir_.filePath("lines.lin");
+        dlg.page(8)->askPageFile = [&](bool) { return lines; };
+        dlg.page(8)->findChild<QPushButton*>("SavePageBT")->click();
+        grid->item(0, 0)->setText("x");
+        field<QComboBox>(dlg, 8, "TrsLnProtocolCO")->setCurrentIndex(0);
+        dlg.page(8)->findChild<QPushButton*>("OpenPageBT")->click();
+        QCOMPARE(grid->item(0, 0)->text(), u("Żółty ser"));
+        QCOMPARE(grid->item(1, 0)->text(), u("Chleb"));
+        QCOMPARE(field<QComboBox>(dlg, 8, "TrsLnProtocolCO")->currentIndex(), 2);
+        // The text-file page keeps its memo as plain text.
+        auto* memo = field<QPlainTextEdit>(dlg, 61, "TextFileME");
+        const QString text = dir_.filePath("cmds.txt");
+        dlg.page(61)->askPageFile = [&](bool) { return text; };
+        memo->setPlainText("<ESC>P#t<ESC>\\\nkomentarz");
+        dlg.page(61)->findChild<QPushButton*>("SavePageBT")->click();
+        memo->clear();
+        dlg.page(61)->findChild<QPushButton*>("OpenPageBT")->click();
+        QCOMPARE(memo->toPlainText(), u("<ESC>P#t<ESC>\\\nkomentarz"));
+        QVERIFY(p.messages.isEmpty());
+    }
+
+    void sentSequencePageFixesTheCheckCode() {
+        QCOMPARE(refreshCheckCode("\x1bP#t00\x1b\\"), wire::buildFrame("#t", true));
+        QCOMPARE(refreshCheckCode("#t"), wire::buildFrame("#t", true));
+        TSentSequencePage page;
+        QStringList errors;
+        page.showError = [&](const QString& e) { errors << e; };
+        page.CodeED->setText("zz");
+        QVERIFY(!page.insertCode());
+        QCOMPARE(errors, QStringList{u("Nieprawidłowy kod znaku.")});
+        page.SendSequenceME->clear();
+        page.CodeED->setText("a8");
+        QVERIFY(page.insertCode());
+        QCOMPARE(page.SendSequenceME->toPlainText(), u("<#$A8>"));
+    }
+
+    void pageTexts() {
+        QVERIFY(rateAccepted(" zw ") && rateAccepted("") && rateAccepted("99.9"));
+        QVERIFY(!rateAccepted("100") && !rateAccepted("-1") && !rateAccepted("A"));
+        QCOMPARE(headerText("AB\nC", 6, 1), std::string("  AB\r  C"));
+        QCOMPARE(headerText("ABCDEFGH", 4, 2), std::string("ABCD"));
+        QVERIFY(isCommandLine("x&y") && !isCommandLine("plain"));
+        const auto lines = calls::lastReceiptLines("\x1bP0l1/0/15/");
+        QCOMPARE(QString::fromStdString(systemToUtf8(lines[0])), u("Paragon został otwarty"));
+        QCOMPARE(QString::fromStdString(systemToUtf8(lines[1])), u("Paragon normalny"));
+        QCOMPARE(calls::lastReceiptLines("short").size(), 1u);
+    }
+
+private:
+    void screenshotPage(TOperationsDlg& dlg, int number, const char* file) {
+        dlg.selectPage(number);
+        screenshot(dlg, file);
+        dlg.hide();
+    }
+};
+
+}  // namespace tarq::windows::operations
+
+QTEST_MAIN(tarq::windows::operations::OperationsTest)
+#include "operations_test.moc"
