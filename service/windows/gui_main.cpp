@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "service/engine/engine_settings.h"
+#include "service/windows/documents/document_windows.h"
 #include "service/windows/main_form.h"
 #include "service/windows/pictures.h"
 #include "service/windows/small_dialogs.h"
@@ -28,6 +29,8 @@ int runGui(int argc, char** argv) {
     const QString ini = QString::fromStdString(engine::defaultIniPath());
     TMainForm main(ini);
     main.createEngine(engine::loadSettings(ini.toStdString()), buildPortList(portPresent));
+    installDocumentWindows(main);
+    openDocumentWindow(main, 1);
     splash.reset();
     main.show();
     return app.exec();
