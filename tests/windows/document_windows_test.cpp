@@ -89,6 +89,13 @@ class DocumentWindowsTest : public QObject {
         if (form) form->askSaveName = [this](const QString&) { return QString(); };
         return form;
     }
+    // The main window large enough for the document window maximised in it.
+    static void windowShot(TMainForm& main, const QString& name) {
+        main.resize(900, 900);
+        main.mdiArea()->activeSubWindow()->showMaximized();
+        screenshot(main, name);
+        main.mdiArea()->activeSubWindow()->showNormal();
+    }
     // The printer has done every command once it answers a query after them.
     static void settle(TMainForm& main) { main.engine().ReadClock(); }
 
@@ -167,7 +174,7 @@ private slots:
         QCOMPARE(loaded->LinesSG->cellText(3, 0), u("Masło"));
         QCOMPARE(loaded->CashierED->text(), u("K1"));
         QCOMPARE(loaded->PaymentsSG->item(0, 1)->text(), u("26,69"));
-        screenshot(*main, "receipt_window.png");
+        windowShot(*main, "receipt_window.png");
 
         // The virtual printer takes no line discounts: the discount goes before printing.
         loaded->LinesSG->setCellText(3, 4, "");
@@ -224,7 +231,7 @@ private slots:
         QCOMPARE(loaded->PaidDateEd->date(), QDate(2026, 12, 20));
         QVERIFY(loaded->SkipCurrenctRecordChb->isChecked());
         QCOMPARE(loaded->LinesSG->cellText(2, 0), u("Kabel"));
-        screenshot(*main, "invoice_window.png");
+        windowShot(*main, "invoice_window.png");
 
         // F6 in the invoice window sends the invoice, not a receipt.
         loaded->LinesSG->setFocus();
@@ -280,7 +287,7 @@ private slots:
         QVERIFY(loaded);
         QCOMPARE(loaded->PaymentED->text(), u("2,20"));
         QCOMPARE(loaded->LinesSG->cellText(1, 5), u("R1"));
-        screenshot(*main, "pharmacy_window.png");
+        windowShot(*main, "pharmacy_window.png");
 
         QTest::keyClick(loaded->LinesSG, Qt::Key_F6);
         settle(*main);

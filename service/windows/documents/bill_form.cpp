@@ -76,17 +76,29 @@ void TBillForm::build() {
         label->setFlags(Qt::ItemIsEnabled);
         PaymentsSG->setItem(row, 0, label);
     }
+    // Each column as wide as its widest text with a blank on either side; the name column
+    // takes the rest.
     PaymentsSG->resizeColumnsToContents();
+    const int blank = 2 * fontMetrics().horizontalAdvance(' ');
+    for (int column = 0; column < PaymentsSG->columnCount(); ++column)
+        PaymentsSG->setColumnWidth(column, PaymentsSG->columnWidth(column) + blank);
+    PaymentsSG->setColumnWidth(ReceiptDocument::AmountColumn,
+                               std::max(PaymentsSG->columnWidth(ReceiptDocument::AmountColumn),
+                                        fontMetrics().horizontalAdvance("0000000,00")));
     PaymentsSG->horizontalHeader()->setSectionResizeMode(ReceiptDocument::PaymentNameColumn,
                                                          QHeaderView::Stretch);
+    PaymentsSG->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PaymentsSG->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     PaymentsSG->setFixedHeight(PaymentsSG->horizontalHeader()->sizeHint().height() +
                                paymentRows * PaymentsSG->verticalHeader()->defaultSectionSize() +
-                               4);
+                               2 * PaymentsSG->frameWidth());
+    PaymentsSG->setMinimumWidth(PaymentsSG->columnWidth(0) +
+                                PaymentsSG->columnWidth(ReceiptDocument::AmountColumn) + 120);
     connect(PaymentsSG, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (showing_ || column == 0) return;
         receipt_.setPayment(row + 1, column, toModel(PaymentsSG->item(row, column)->text()));
     });
-    closing->addWidget(PaymentsSG, 3);
+    closing->addWidget(PaymentsSG, 1, Qt::AlignTop);
 
     auto* fields = new QFormLayout;
     DiscountLB = new QLabel(u("Rabat (do całości) %"));
@@ -114,7 +126,7 @@ void TBillForm::build() {
     CloseVariantCO->setObjectName("CloseVariantCO");
     CloseVariantCO->addItems(fromModel(receipt_.closingVariants()));
     fields->addRow(u("Akceptacja :"), CloseVariantCO);
-    closing->addLayout(fields, 2);
+    closing->addLayout(fields, 1);
     layout->addLayout(closing);
 
     FooterLB = new QLabel(u("Linie dodatkowe :"));
@@ -145,7 +157,7 @@ void TBillForm::build() {
             edited([this](int i) { receipt_.closingVariant = std::max(i, 0); }));
     connect(FooterME, &QPlainTextEdit::textChanged, this,
             edited([this] { receipt_.footer = linesOf(FooterME->toPlainText()); }));
-    resize(560, 560);
+    resize(720, 600);
 }
 
 void TBillForm::showReceipt() {

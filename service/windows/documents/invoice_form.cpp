@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "platform/locale_settings.h"
 #include "service/documents/document_files.h"
 #include "service/documents/print_plan.h"
 #include "service/windows/documents/lines_table.h"
@@ -34,7 +35,7 @@ TInvoiceForm::TInvoiceForm(TMainForm& main) : TBillForm(main, InvoiceDocument::k
     buildInvoiceFields();
     showInvoice();
     setMaximumHeight(800);
-    resize(640, 760);
+    resize(720, 800);
 }
 
 void TInvoiceForm::buildInvoiceFields() {
@@ -68,6 +69,7 @@ void TInvoiceForm::buildInvoiceFields() {
     PaidDateEd = new QDateEdit;
     PaidDateEd->setObjectName("PaidDateEd");
     PaidDateEd->setCalendarPopup(true);
+    PaidDateEd->setDisplayFormat(QString::fromStdString(localeSettings().shortDateFormat));
     PaymentTypeEd = line("PaymentTypeEd");
     InvoiceReceiverEd = line("InvoiceReceiverEd");
     InvoiceSetUpEd = line("InvoiceSetUpEd");

@@ -73,7 +73,7 @@ TPharmReceiptForm::TPharmReceiptForm(TMainForm& main)
         document_.footer = linesOf(FooterME->toPlainText());
     });
     showDocument();
-    resize(560, 480);
+    resize(640, 520);
 }
 
 void TPharmReceiptForm::showDocument() {
