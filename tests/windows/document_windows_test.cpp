@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -192,6 +193,17 @@ private slots:
         QVERIFY2(contains(roll, "Piwo jasne"), roll.c_str());
         QVERIFY2(contains(roll, "27.49") || contains(roll, "27,49"), roll.c_str());
         QCOMPARE(printer.state().totals.dailyReceipts, 1);
+
+        // The database check from the merged menu and the cancel from the pop-up menu.
+        loaded->toolMenuItems().front()->trigger();
+        for (QAction* item : loaded->popupMenu()->actions())
+            if (item->text() == u("Anuluj paragon")) item->trigger();
+        settle(*main);
+        const std::string checks = printer.frames();
+        QVERIFY2(contains(checks, "<ESC>P0#b"), checks.c_str());
+        QVERIFY2(contains(checks, "<ESC>P1#bPiwo jasne<CR>A/"), checks.c_str());
+        QVERIFY2(contains(checks, "<ESC>P2#b"), checks.c_str());
+        QVERIFY2(contains(checks, "<ESC>P0$e"), checks.c_str());
         QVERIFY2(boxes_.texts.isEmpty(), qPrintable(boxes_.texts.join("; ")));
         main->close();
     }
@@ -255,6 +267,91 @@ private slots:
         settle(*main);
         frames = printer.frames();
         QCOMPARE(occurrences(frames, "$hFV 12/2026"), 2);
+        main->close();
+    }
+
+    void printerErrorOnALineAsksAndTheCopiesDecide() {
+        PrinterOnCom7 printer;
+        auto main = mainOnCom7();
+        auto& kr = main->engine();
+        kr.CheckAfterDocument = true;
+        kr.FullInfoCheck = false;
+        kr.MeasurePrintTime = true;
+        // The printer's error dialog is closed as soon as it shows.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (main->errorDialog() && main->errorDialog()->isVisible())
+                main->errorDialog()->reject();
+        });
+        closer.start(20);
+        auto* bill = open<TBillForm>(*main, 1);
+        typeLines(bill->LinesSG, {{"Piwo", "2", "A", "3.00"},
+                                  {"Sok", "1", "G", "2.00"},  // no rate G at this printer
+                                  {"Chleb", "1", "A", "4.50"}});
+        bill->RecalcBT->click();
+        bill->print();  // every question is answered No: go on with the next line
+        settle(*main);
+        const std::string frames = printer.frames();
+        QVERIFY2(contains(frames, "<ESC>P3$lChleb"), frames.c_str());
+        QVERIFY2(contains(frames, "$e"), frames.c_str());
+        QVERIFY(boxes_.texts.size() >= 2);
+        QCOMPARE(boxes_.texts.front(), u("Drukarka zgłosiła błąd! Czy przerwać transmisję?"));
+        QCOMPARE(boxes_.texts.back(), u("Błąd drukarki fiskalnej!"));  // the closing failed
+        QVERIFY(!kr.DecimalPointReplacement);
+
+        // Copies "0": nothing goes out, the time is shown all the same; no number: an error.
+        struct Case {
+            const char* copies;
+            const char* message;
+        } cases[] = {{"0", "Czas: 0,00 s"}, {"", "'' is not a valid integer value"}};
+        for (const auto& c : cases) {
+            boxes_.texts.clear();
+            bill->CopiesED->setText(c.copies);
+            const std::string before = printer.frames();
+            QCOMPARE(bill->print(), c.copies[0] ? PrintOutcome::Done : PrintOutcome::Stopped);
+            settle(*main);
+            QCOMPARE(occurrences(printer.frames(), "$h"), occurrences(before, "$h"));
+            QCOMPARE(boxes_.texts, QStringList{u(c.message)});
+            QVERIFY(!kr.DecimalPointReplacement);
+        }
+        main->close();
+    }
+
+    void macedonianLayoutRoundingAndFile() {
+        PrinterOnCom7 printer;
+        auto main = mainOnCom7();
+        main->action("SelectMKI")->trigger();
+        auto* mk = open<TBillForm>(*main, 1);
+        QCOMPARE(mk->PaymentsSG->columnCount(), 4);
+        QCOMPARE(mk->PaymentsSG->rowCount(), 5);
+        QCOMPARE(mk->ReceiptTypeCO->count(), 4);
+        QCOMPARE(mk->CloseVariantCO->count(), 2);
+        const struct {
+            const char *price, *total;
+        } totals[] = {{"10.24", "10,00 zł"}, {"10.25", "10,50 zł"}, {"10.75", "11,00 zł"}};
+        typeLines(mk->LinesSG, {{"Hleb", "1", "A", "10.24"}});
+        for (const auto& t : totals) {
+            mk->LinesSG->setCellText(1, 3, t.price);
+            mk->RecalcBT->click();
+            QCOMPARE(mk->TotalLB->text(), u(t.total));
+        }
+        mk->PaymentsSG->item(1, 3)->setText("EUR");
+        const QString path = dir_.filePath("mk.par");
+        mk->askSaveName = [&](const QString&) { return path; };
+        QVERIFY(mk->save());
+
+        // A Polish window opening the Macedonian file switches the engine to Macedonian and
+        // reads the currencies, though it keeps its three payment columns.
+        main->action("SelectPLK")->trigger();
+        auto* pl = open<TBillForm>(*main, 1);
+        QCOMPARE(pl->PaymentsSG->columnCount(), 3);
+        pl->loadFromFile(path);
+        QCOMPARE(main->engine().PrinterVersion(), 1);
+        QVERIFY(main->action("SelectMKI")->isChecked());
+        QCOMPARE(pl->PaymentsSG->columnCount(), 3);
+        QCOMPARE(pl->receipt().payment(2, documents::ReceiptDocument::CurrencyColumn),
+                 std::string("EUR"));
+        QVERIFY2(boxes_.texts.isEmpty(), qPrintable(boxes_.texts.join("; ")));
         main->close();
     }
 
