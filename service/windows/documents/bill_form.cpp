@@ -20,20 +20,12 @@
 #include "service/windows/main_form.h"
 
 namespace tarq::windows {
-namespace {
-
 using documents::ReceiptDocument;
-
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-}  // namespace
 
 TBillForm::TBillForm(TMainForm& main) : TBillForm(main, ReceiptDocument::kUntitledName) {}
 
 TBillForm::TBillForm(TMainForm& main, const char* untitledName)
-    : TDocumentForm(main, u(untitledName), u("Pliki paragonów (*.par);;Wszystkie pliki (*)"),
+    : TDocumentForm(main, utf8(untitledName), utf8("Pliki paragonów (*.par);;Wszystkie pliki (*)"),
                     "par"),
       receipt_(main.engine().PrinterVersion()) {
     setObjectName("BillForm");
@@ -58,7 +50,7 @@ void TBillForm::build() {
     QFont bold = TotalLB->font();
     bold.setBold(true);
     TotalLB->setFont(bold);
-    buttons->addWidget(new QLabel(u("Razem : ")));
+    buttons->addWidget(new QLabel(utf8("Razem : ")));
     buttons->addWidget(TotalLB);
     layout->addLayout(buttons);
 
@@ -101,35 +93,35 @@ void TBillForm::build() {
     closing->addWidget(PaymentsSG, 1, Qt::AlignTop);
 
     auto* fields = new QFormLayout;
-    DiscountLB = new QLabel(u("Rabat (do całości) %"));
+    DiscountLB = new QLabel(utf8("Rabat (do całości) %"));
     DiscountED = new QLineEdit;
     DiscountED->setObjectName("DiscountED");
     fields->addRow(DiscountLB, DiscountED);
     CopiesED = new QLineEdit;
     CopiesED->setObjectName("CopiesED");
     CopiesED->setMaxLength(3);
-    fields->addRow(u("Ilość kopii :"), CopiesED);
+    fields->addRow(utf8("Ilość kopii :"), CopiesED);
     CashierED = new QLineEdit;
     CashierED->setObjectName("CashierED");
-    fields->addRow(u("Kasjer :"), CashierED);
-    ShortSummaryCB = new QCheckBox(u("Podsumowanie skrócone"));
+    fields->addRow(utf8("Kasjer :"), CashierED);
+    ShortSummaryCB = new QCheckBox(utf8("Podsumowanie skrócone"));
     fields->addRow(ShortSummaryCB);
-    ReceiptTypeLB = new QLabel(u("Typ paragonu :"));
+    ReceiptTypeLB = new QLabel(utf8("Typ paragonu :"));
     ReceiptTypeCO = new QComboBox;
     ReceiptTypeCO->addItems(fromModel(receipt_.receiptTypes()));
     fields->addRow(ReceiptTypeLB, ReceiptTypeCO);
-    EndTypeLB = new QLabel(u("Zakończenie :"));
+    EndTypeLB = new QLabel(utf8("Zakończenie :"));
     EndTypeCO = new QComboBox;
     EndTypeCO->addItems(fromModel(ReceiptDocument::endTypes()));
     fields->addRow(EndTypeLB, EndTypeCO);
     CloseVariantCO = new QComboBox;
     CloseVariantCO->setObjectName("CloseVariantCO");
     CloseVariantCO->addItems(fromModel(receipt_.closingVariants()));
-    fields->addRow(u("Akceptacja :"), CloseVariantCO);
+    fields->addRow(utf8("Akceptacja :"), CloseVariantCO);
     closing->addLayout(fields, 1);
     layout->addLayout(closing);
 
-    FooterLB = new QLabel(u("Linie dodatkowe :"));
+    FooterLB = new QLabel(utf8("Linie dodatkowe :"));
     FooterME = new QPlainTextEdit;
     FooterME->setObjectName("FooterME");
     FooterME->setFixedHeight(fontMetrics().height() * 4 + 10);

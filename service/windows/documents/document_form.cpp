@@ -15,14 +15,6 @@
 #include "service/windows/main_form.h"
 
 namespace tarq::windows {
-namespace {
-
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-}  // namespace
-
 TDocumentForm::TDocumentForm(TMainForm& main, QString untitledName, QString saveFilter,
                              QString suffix)
     : main_(main),
@@ -40,12 +32,12 @@ TDocumentForm::TDocumentForm(TMainForm& main, QString untitledName, QString save
             return QString();
         return dialog.selectedFiles().front();
     };
-    save_ = new QAction(u("&Zapisz"), this);
-    saveAs_ = new QAction(u("Zapisz &jako..."), this);
-    send_ = new QAction(u("&Wyślij do KR270"), this);
+    save_ = new QAction(utf8("&Zapisz"), this);
+    saveAs_ = new QAction(utf8("Zapisz &jako..."), this);
+    send_ = new QAction(utf8("&Wyślij do KR270"), this);
     send_->setShortcut(Qt::Key_F6);
     send_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    database_ = new QAction(u("&Kontrola bazy danych"), this);
+    database_ = new QAction(utf8("&Kontrola bazy danych"), this);
     addAction(send_);  // F6 anywhere in the window
     connect(save_, &QAction::triggered, this, [this] { save(); });
     connect(saveAs_, &QAction::triggered, this, [this] { saveAs(); });
@@ -53,9 +45,9 @@ TDocumentForm::TDocumentForm(TMainForm& main, QString untitledName, QString save
     connect(database_, &QAction::triggered, this, [this] { guarded([this] { databaseCheck(); }); });
 
     popup_ = new QMenu(this);
-    auto* sendPopup = popup_->addAction(u("&Wyślij do Druvexa"));
+    auto* sendPopup = popup_->addAction(utf8("&Wyślij do Druvexa"));
     connect(sendPopup, &QAction::triggered, this, [this] { print(); });
-    auto* cancel = popup_->addAction(u("Anuluj paragon"));
+    auto* cancel = popup_->addAction(utf8("Anuluj paragon"));
     connect(cancel, &QAction::triggered, this, [this] { cancelReceipt(); });
 }
 
@@ -78,9 +70,9 @@ LinesTable* TDocumentForm::makeLines(documents::LineGrid& lines,
 
 QHBoxLayout* TDocumentForm::makeLineButtons() {
     auto* buttons = new QHBoxLayout;
-    InsertLineBT = new QPushButton(u("Wstaw linię"));
-    DeleteLineBT = new QPushButton(u("Usuń linię"));
-    RecalcBT = new QPushButton(u("Podlicz"));
+    InsertLineBT = new QPushButton(utf8("Wstaw linię"));
+    DeleteLineBT = new QPushButton(utf8("Usuń linię"));
+    RecalcBT = new QPushButton(utf8("Podlicz"));
     connect(InsertLineBT, &QPushButton::clicked, this, [this] { insertLine(); });
     connect(DeleteLineBT, &QPushButton::clicked, this, [this] { deleteLine(); });
     connect(RecalcBT, &QPushButton::clicked, this, [this] { recalculate(); });

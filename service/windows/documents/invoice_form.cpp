@@ -13,16 +13,8 @@
 #include "service/windows/documents/lines_table.h"
 
 namespace tarq::windows {
-namespace {
-
 using documents::InvoiceDocument;
 using documents::InvoiceFields;
-
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-}  // namespace
 
 TInvoiceForm::TInvoiceForm(TMainForm& main) : TBillForm(main, InvoiceDocument::kUntitledName) {
     setObjectName("InvoiceForm");
@@ -53,7 +45,7 @@ void TInvoiceForm::buildInvoiceFields() {
         return box;
     };
     const auto check = [](const char* name, const char* caption) {
-        auto* box = new QCheckBox(u(caption));
+        auto* box = new QCheckBox(utf8(caption));
         box->setObjectName(name);
         return box;
     };
@@ -81,36 +73,37 @@ void TInvoiceForm::buildInvoiceFields() {
     BuyerEd = line("BuyerEd", 40);
     SellerEd = line("SellerEd", 40);
 
-    int row = 0;
-    const auto pair = [&](const char* label, QWidget* field, int column) {
-        grid->addWidget(new QLabel(u(label)), row, column);
-        grid->addWidget(field, row, column + 1);
+    // Label and field pairs, two to a row.
+    const std::pair<const char*, QWidget*> pairs[] = {
+        {"Numer Faktury:", InvoiceNumberEd},
+        {"NIP:", NIPEd},
+        {"Opis:", InvoiceDescriptionCB},
+        {"Kopie dodatkowe:", InvoiceCopyCountEd},
+        {"Termin Płatności:", PaidDateEd},
+        {"Forma płatności:", PaymentTypeEd},
+        {"Odbiorca:", InvoiceReceiverEd},
+        {"Wystawiający:", InvoiceSetUpEd},
+        {"Nr systemowy:", InvoiceSystemNoEd},
+        {"Typ formatki:", InvoiceFormTypeCB},
+        {"Kupujący", BuyerOptCB},
+        {"Sprzedający", SellerOptCB},
     };
-    pair("Numer Faktury:", InvoiceNumberEd, 0);
-    pair("NIP:", NIPEd, 2);
+    int row = 0;
+    for (std::size_t i = 0; i < std::size(pairs); ++i) {
+        row = static_cast<int>(i / 2);
+        const int column = static_cast<int>(i % 2) * 2;
+        grid->addWidget(new QLabel(utf8(pairs[i].first)), row, column);
+        grid->addWidget(pairs[i].second, row, column + 1);
+    }
     ++row;
-    pair("Opis:", InvoiceDescriptionCB, 0);
-    pair("Kopie dodatkowe:", InvoiceCopyCountEd, 2);
-    ++row;
-    pair("Termin Płatności:", PaidDateEd, 0);
-    pair("Forma płatności:", PaymentTypeEd, 2);
-    ++row;
-    pair("Odbiorca:", InvoiceReceiverEd, 0);
-    pair("Wystawiający:", InvoiceSetUpEd, 2);
-    ++row;
-    pair("Nr systemowy:", InvoiceSystemNoEd, 0);
-    pair("Typ formatki:", InvoiceFormTypeCB, 2);
-    ++row;
-    pair("Kupujący", BuyerOptCB, 0);
-    pair("Sprzedający", SellerOptCB, 2);
-    ++row;
-    grid->addWidget(new QLabel(u("Kupujący")), row, 0, 1, 2);
-    grid->addWidget(new QLabel(u("Sprzedający")), row, 2, 1, 2);
+    grid->addWidget(new QLabel(utf8("Kupujący")), row, 0, 1, 2);
+    grid->addWidget(new QLabel(utf8("Sprzedający")), row, 2, 1, 2);
     ++row;
     grid->addWidget(BuyerEd, row, 0, 1, 2);
     grid->addWidget(SellerEd, row, 2, 1, 2);
     ++row;
-    pair("Zapłacono", PayInEd, 0);
+    grid->addWidget(new QLabel(utf8("Zapłacono")), row, 0);
+    grid->addWidget(PayInEd, row, 1);
     ++row;
     grid->addWidget(InvoiceSignChb, row, 0, 1, 2);
     grid->addWidget(MarginChb, row, 2);

@@ -5,6 +5,10 @@
 
 namespace tarq::windows {
 
+QString utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
 QString fromModel(const std::string& text) {
     return QString::fromStdString(text);
 }

@@ -35,7 +35,8 @@ private:
     bool refreshing_ = false;
 };
 
-// The documents hold UTF-8.
+// The documents and the captions in the code hold UTF-8.
+QString utf8(const char* text);
 QString fromModel(const std::string& text);
 std::string toModel(const QString& text);
 QStringList fromModel(const std::vector<std::string>& texts);

@@ -17,22 +17,14 @@
 #include "service/windows/documents/lines_table.h"
 
 namespace tarq::windows {
-namespace {
-
 using documents::PharmacyDocument;
 
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-}  // namespace
-
 TPharmReceiptForm::TPharmReceiptForm(TMainForm& main)
-    : TDocumentForm(main, u(PharmacyDocument::kUntitledName),
-                    u("Pliki paragonów aptecznych (*.apt);;Wszystkie pliki (*)"), "apt") {
+    : TDocumentForm(main, utf8(PharmacyDocument::kUntitledName),
+                    utf8("Pliki paragonów aptecznych (*.apt);;Wszystkie pliki (*)"), "apt") {
     setObjectName("PharmReceiptForm");
     auto* layout = new QVBoxLayout(this);
-    OnLineCB = new QCheckBox(u("Paragon ON-LINE"));
+    OnLineCB = new QCheckBox(utf8("Paragon ON-LINE"));
     layout->addWidget(OnLineCB);
     layout->addWidget(
         makeLines(document_.lines, PharmacyDocument::lineTitles(), {50, 39, 37, 50, 50, 50}), 1);
@@ -46,11 +38,11 @@ TPharmReceiptForm::TPharmReceiptForm(TMainForm& main)
     CopiesED = new QLineEdit;
     CopiesED->setObjectName("CopiesED");
     CopiesED->setMaxLength(2);
-    fields->addRow(u("Wpłata [zł] :"), PaymentED);
-    fields->addRow(u("Kasjer :"), CashierED);
-    fields->addRow(u("Ilość kopii :"), CopiesED);
+    fields->addRow(utf8("Wpłata [zł] :"), PaymentED);
+    fields->addRow(utf8("Kasjer :"), CashierED);
+    fields->addRow(utf8("Ilość kopii :"), CopiesED);
     layout->addLayout(fields);
-    layout->addWidget(new QLabel(u("Linie dodatkowe :")));
+    layout->addWidget(new QLabel(utf8("Linie dodatkowe :")));
     FooterME = new QPlainTextEdit;
     FooterME->setObjectName("FooterME");
     FooterME->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
