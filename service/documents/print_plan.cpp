@@ -112,6 +112,7 @@ EngineCall endTransaction(const ReceiptDocument& d, const DocumentSettings& sett
         {"discountClass", std::int64_t{d.discountClass()}},
         {"endType", std::int64_t{d.endType}},
         {"lines", d.footer},
+        {"plain", false},
     };
     if (settings.macedonian()) {
         arguments[1].value = moneyText(g, 0);
@@ -122,6 +123,7 @@ EngineCall endTransaction(const ReceiptDocument& d, const DocumentSettings& sett
         // The plain form: whole-percent discount, cash and total only.
         arguments[1].value = moneyText(g, 0);
         arguments[7].value = std::int64_t{0};
+        arguments[10].value = true;
     }
     return call("EndTransaction", std::move(arguments));
 }

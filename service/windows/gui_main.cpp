@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "service/engine/engine_settings.h"
+#include "service/windows/documents/document_windows.h"
 #include "service/windows/main_form.h"
 #include "service/windows/operations/operations_dlg.h"
 #include "service/windows/pictures.h"
@@ -30,6 +31,8 @@ int runGui(int argc, char** argv) {
     TMainForm main(ini);
     main.createEngine(engine::loadSettings(ini.toStdString()), buildPortList(portPresent));
     operations::installOperationsPanel(main);
+    installDocumentWindows(main);
+    openDocumentWindow(main, 1);
     splash.reset();
     main.show();
     return app.exec();

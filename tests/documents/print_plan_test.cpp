@@ -116,11 +116,13 @@ TEST_F(PrintPlans, PolishEndTransactionTakesThePlainFormOnlyForAWholeDiscount) {
     EngineCall end = only(receiptPrintPlan(receipt, settings).perCopy, "EndTransaction");
     EXPECT_EQ(arg<std::string>(end, "discount"), "5");
     EXPECT_EQ(arg<std::int64_t>(end, "discountClass"), 0);
+    EXPECT_TRUE(arg<bool>(end, "plain"));
 
     receipt.discount = "5,5";
     end = only(receiptPrintPlan(receipt, settings).perCopy, "EndTransaction");
     EXPECT_EQ(arg<std::string>(end, "discount"), "5,50");
     EXPECT_EQ(arg<std::int64_t>(end, "discountClass"), 1);
+    EXPECT_FALSE(arg<bool>(end, "plain"));
 }
 
 TEST_F(PrintPlans, PharmacyLinesAreSentWhateverTheirRate) {
