@@ -129,6 +129,8 @@ struct Pharmacy {
 // Exchange rates programmed for the currencies the printer takes, by name (printer code page).
 struct ExchangeRates {
     std::map<std::string, Currency> rates;
+};
+
 // The electronic copy: a folder of text files standing for the memory card, read back by packets.
 struct ElectronicCopy {
     std::filesystem::path folder;   // empty: no card
