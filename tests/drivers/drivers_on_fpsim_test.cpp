@@ -34,7 +34,6 @@ std::vector<Model> PlayedModels() {
     for (const auto& name : PrinterDrivers().Names()) {
         const auto* printer = fpsim::findModel(name);
         if (!printer) continue;
-        if (name == "BRENOR PL 1.0") continue;  // its model stands on DRUVEX PL 1.0 for now
         models.push_back({name, printer, false, test::LineKind::Serial});
         models.push_back({name, printer, true, test::LineKind::Serial});
         models.push_back({name, printer, false, test::LineKind::Memory});

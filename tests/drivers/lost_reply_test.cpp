@@ -41,7 +41,6 @@ std::vector<Case> Cases() {
     for (const auto& name : PrinterDrivers().Names()) {
         const auto* printer = fpsim::findModel(name);
         if (!printer) continue;
-        if (name == "BRENOR PL 1.0") continue;  // its model stands on DRUVEX PL 1.0 for now
         const Line lines[] = {{name, printer, false, test::LineKind::Memory},
                               {name, printer, true, test::LineKind::Memory},
                               {name, printer, false, test::LineKind::Serial}};
