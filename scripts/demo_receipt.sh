@@ -48,9 +48,10 @@ TARQ_PORTS=$(head -n 1 "$work/fpsim.out")
 echo "Virtual printer on $TARQ_PORTS"
 echo
 echo "== Requests and results (tarqfp run $SCRIPT)"
+# tarqfp's own exit status tells whether the printer did everything (3: a call failed).
 status=0
-paste -d '\n' "$SCRIPT" <("$TARQFP" --driver "$MODEL" --port COM7 run "$SCRIPT") \
-  | sed 'n;s/^/   -> /' || status=$?
+"$TARQFP" --driver "$MODEL" --port COM7 run "$SCRIPT" > "$work/results.txt" || status=$?
+paste -d '\n' "$SCRIPT" "$work/results.txt" | sed 'n;s/^/   -> /'
 echo
 echo "== Paper roll"
 cat "$work/roll.txt"
