@@ -64,6 +64,7 @@ public:
         service_ = std::make_unique<tarq::tarqfpd::HttpService>(config, token_, *journal_, log_);
         client_ = std::make_unique<httplib::Client>("127.0.0.1", service_->Bind());
         client_->set_keep_alive(true);
+        client_->set_tcp_nodelay(true);  // as curl and browsers do; head and body are two sends
         thread_ = std::thread([this] { service_->Run(); });
     }
     ~Service() {

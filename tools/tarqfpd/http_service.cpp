@@ -84,6 +84,9 @@ void HttpService::Stop() {
 void HttpService::Routes() {
     httplib::Server& s = *server_;
     s.set_payload_max_length(config_.maxBodyBytes);
+    // The library writes a response's head and body in two sends; with Nagle's algorithm the body
+    // waits for the client's delayed acknowledgement of the head (about 40 ms a request).
+    s.set_tcp_nodelay(true);
 
     // Origin and token before anything is read or run.
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
