@@ -129,6 +129,11 @@ struct ExchangeRates {
     std::map<std::string, Currency> rates;
 };
 
+// Euro cash paid in and out, kept apart from the drawer's own currency.
+struct EuroDrawer {
+    Currency cash;
+};
+
 struct PrinterState {
     explicit PrinterState(std::size_t rateCount = 0) : totals(rateCount) {
         programming.rates.resize(rateCount);
@@ -150,6 +155,7 @@ struct PrinterState {
     AuxPorts aux;
     OptionMemory options;
     NotificationSettings notifications;
+    EuroDrawer euro;
 };
 
 }  // namespace tarq::fpsim
