@@ -197,6 +197,14 @@ TEST_F(ZunoPlOnVirtualPrinter, LoyaltyAndPRPReceipts) {
                 << shown;
 }
 
+TEST_F(ZunoPlOnVirtualPrinter, InformationBeforeFiscalisation) {
+    auto info = makeRef<ITarqPrnInfo>();
+    ASSERT_TRUE(driver->ReadPrinterInfo(info.get(), ofpitPrnInfo)) << Error();
+    EXPECT_FALSE(info->PrinterIsFiscal);
+    EXPECT_EQ(info->UniqueID, "");
+    EXPECT_EQ(info->TaxRates->Count(), 7);
+}
+
 TEST_F(ZunoPlOnVirtualPrinter, InformationRepliesAndEuroCash) {
     line.printer.withPrinter([](fpsim::PrinterEngine& p) {
         p.fiscalise("ABC12345678");
