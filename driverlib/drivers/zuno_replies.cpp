@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "comm/frame_codec.h"
-#include "comm/reply_tokenizer.h"
 #include "platform/clock.h"
 
 namespace tarq {
@@ -34,10 +33,16 @@ PrinterInfoParse ParsePrinterInfoReply(std::string_view reply) {
     const auto code = body.find("#X");
     if (code == std::string_view::npos) return PrinterInfoMalformed{};
 
-    std::vector<std::string> fields;
-    ReplyTokenizer tokens(body.substr(code + 2));
-    while (fields.size() <= kFieldCount && !tokens.empty())
-        fields.push_back(tokens.nextOfAny(";/"));
+    // Split at every separator, so that an empty last field (the unique number of a printer not
+    // yet fiscalised) still counts; a separator ending the last field is allowed.
+    std::vector<std::string> fields(1);
+    for (char c : body.substr(code + 2)) {
+        if (c == ';' || c == '/')
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    if (fields.size() == kFieldCount + 1 && fields.back().empty()) fields.pop_back();
     if (fields.size() != kFieldCount) return PrinterInfoMalformed{};
 
     PrinterInfoReply out;

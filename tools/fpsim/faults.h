@@ -26,6 +26,7 @@ public:
     void setSilent(bool on) { set(silent_, on); }
     void setOffline(bool on) { set(offline_, on); }
     void setPaperOut(bool on) { set(paperOut_, on); }
+    void setMechanismError(bool on) { set(mechanismError_, on); }
     void setDelay(Ms delay) { set(delay_, delay); }
     void cutNextReplies(int count) { set(cut_, count); }
     void corruptNextReplies(int count) { set(corrupt_, count); }
@@ -38,7 +39,7 @@ public:
     void clear() {
         std::lock_guard lock(mutex_);
         targets_.clear();
-        silent_ = offline_ = paperOut_ = false;
+        silent_ = offline_ = paperOut_ = mechanismError_ = false;
         delay_ = Ms{0};
         cut_ = corrupt_ = nak_ = 0;
         nativeError_.reset();
@@ -47,6 +48,12 @@ public:
     bool silent() const { return get(silent_); }
     bool offline() const { return get(offline_); }
     bool paperOut() const { return get(paperOut_); }
+    bool mechanismError() const { return get(mechanismError_); }
+    // Off-line, out of paper or faulty: a printer that stops (PrinterModel::holdsFrames) waits.
+    bool stopped() const {
+        std::lock_guard lock(mutex_);
+        return offline_ || paperOut_ || mechanismError_;
+    }
     Ms delay() const { return get(delay_); }
     bool takeCut() { return take(cut_); }
     bool takeCorrupt() { return take(corrupt_); }
@@ -96,6 +103,7 @@ private:
     bool silent_ = false;
     bool offline_ = false;
     bool paperOut_ = false;
+    bool mechanismError_ = false;
     Ms delay_{0};
     int cut_ = 0;
     int corrupt_ = 0;

@@ -62,6 +62,12 @@ std::string writeFullStatus(std::span<const StatusField> layout, const PrinterSt
             case StatusItem::Cash:
                 out += s.totals.cash.toWireText();
                 break;
+            case StatusItem::EuroCash:
+                out += s.euro.cash.toWireText();
+                break;
+            case StatusItem::Deposits:
+                out += (s.transaction.depositsTaken - s.transaction.depositsReturned).toWireText();
+                break;
             case StatusItem::UniqueNumber:
                 out += s.fiscal.uniqueNumber;
                 break;

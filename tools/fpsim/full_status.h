@@ -22,6 +22,8 @@ enum class StatusItem {
     DailyTotals,   // one per rate
     DailyReturns,  // one per rate
     Cash,
+    EuroCash,  // the euro drawer, on models that keep one
+    Deposits,  // deposits of the open receipt, taken less returned
     UniqueNumber,
 };
 

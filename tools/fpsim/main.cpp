@@ -6,8 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "platform/codepage.h"
 #include "comm/printer_codepage.h"
+#include "platform/codepage.h"
 #include "tools/fpsim/model_registry.h"
 #include "tools/fpsim/transports.h"
 #include "tools/fpsim/virtual_printer.h"
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> header;
     unsigned baud = 0;
     int errorMode = 0;
-    bool silent = false, offline = false, paperOut = false;
+    bool silent = false, offline = false, paperOut = false, mechanismError = false;
     int delayMs = 0, cut = 0, corrupt = 0, nak = 0, nativeError = 0;
 
     app.add_option("--model", modelName, "Printer model to play")->capture_default_str();
@@ -69,6 +69,11 @@ int main(int argc, char** argv) {
     faults->add_flag("--silent", silent, "Answer nothing and run nothing");
     faults->add_flag("--offline", offline, "Off-line: DLE shows ONL clear, commands are refused");
     faults->add_flag("--paper-out", paperOut, "Out of paper: DLE shows PE, printing is refused");
+    faults->add_flag("--mechanism-error", mechanismError, "Faulty mechanism: DLE shows ERR");
+    app.footer(
+        "While running, SIGUSR1 switches paper-out, SIGUSR2 off-line and SIGRTMIN the mechanism "
+        "error on and off. A model that stops in these states (ZUNO PL 2.0) keeps the frames it "
+        "gets and leaves ENQ unanswered until the state clears; the others refuse commands.");
     faults->add_option("--delay", delayMs, "Processing time of each command in milliseconds");
     faults->add_option("--cut-replies", cut, "Cut the next N replies short");
     faults->add_option("--corrupt-replies", corrupt,
@@ -113,6 +118,7 @@ int main(int argc, char** argv) {
         f.setSilent(silent);
         f.setOffline(offline);
         f.setPaperOut(paperOut);
+        f.setMechanismError(mechanismError);
         f.setDelay(std::chrono::milliseconds(delayMs));
         f.cutNextReplies(cut);
         f.corruptNextReplies(corrupt);
@@ -123,14 +129,34 @@ int main(int argc, char** argv) {
         sigemptyset(&signals);
         sigaddset(&signals, SIGINT);
         sigaddset(&signals, SIGTERM);
+        sigaddset(&signals, SIGUSR1);
+        sigaddset(&signals, SIGUSR2);
+        sigaddset(&signals, SIGRTMIN);
         pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before the thread starts
 
         PseudoTerminal pty;
         std::cout << (portName.empty() ? pty.portPath() : portName + "=" + pty.portPath())
                   << std::endl;
         printer.attach(pty.printerFd(), baud);
-        int signal = 0;
-        sigwait(&signals, &signal);
+        // The state switches a person (or a script) flips while a printout runs.
+        const struct {
+            int signal;
+            bool (Faults::*get)() const;
+            void (Faults::*set)(bool);
+            const char* name;
+        } switches[] = {
+            {SIGUSR1, &Faults::paperOut, &Faults::setPaperOut, "paper out"},
+            {SIGUSR2, &Faults::offline, &Faults::setOffline, "off-line"},
+            {SIGRTMIN, &Faults::mechanismError, &Faults::setMechanismError, "mechanism error"}};
+        for (int signal = 0;
+             sigwait(&signals, &signal) == 0 && signal != SIGINT && signal != SIGTERM;) {
+            for (const auto& s : switches) {
+                if (s.signal != signal) continue;
+                const bool on = !(f.*s.get)();
+                (f.*s.set)(on);
+                std::cerr << "fpsim: " << s.name << (on ? " on" : " off") << std::endl;
+            }
+        }
         printer.detach();
     } catch (const std::exception& e) {
         std::cerr << "fpsim: " << e.what() << '\n';

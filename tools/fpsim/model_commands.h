@@ -13,6 +13,7 @@ ModelTables talvoPlTables();
 ModelTables talvoAptTables();
 ModelTables zunoMkTables();
 ModelTables brenorPlTables();
+ModelTables zunoPlTables();
 // The printers the service program talks to: the PL table with the service queries in front.
 ModelTables serviceTables();
 ModelTables foskaPlTables();

@@ -34,6 +34,7 @@ constexpr ModelRow kModels[] = {
     {"TALVO PL 1.0",   "DRUVEX PL 3.0", talvoPlTables,  7,     Texts::Mazovia},
     {"TALVO PL APT",   "TALVO PL 1.0",  talvoAptTables, 0,     Texts::Mazovia},
     {"ZUNO MKI 1.0",   "TALVO PL 1.0",  zunoMkTables,   6,     Texts::Mazovia},
+    {"ZUNO PL 2.0",    "TALVO PL APT",  zunoPlTables,   0,     Texts::Mazovia},
     {"BRENOR PL 1.0",  "TALVO PL APT",  brenorPlTables, 0,     Texts::Mazovia},
     {"FOSKA E PL 1.0", "BRENOR PL 1.0", foskaPlTables, 0,     Texts::Mazovia},
     {"FOSKA E SQ 1.0", "FOSKA E PL 1.0", foskaSqTables, 0,     Texts::Mazovia},
@@ -48,11 +49,13 @@ PrinterModel assemble(const ModelRow& row, const PrinterModel* parent) {
     model.mazoviaTexts = row.texts == Texts::Mazovia;
     model.commands.assign(tables.commands.begin(), tables.commands.end());
     model.status = tables.status;
+    model.holdsFrames = tables.holdsFrames;
     model.errors.assign(kFaultCount, 0);
     if (parent) {
         model.commands.insert(model.commands.end(), parent->commands.begin(),
                               parent->commands.end());
         if (model.status.empty()) model.status = parent->status;
+        model.holdsFrames = model.holdsFrames || parent->holdsFrames;
         model.errors = parent->errors;
     }
     for (const auto& error : tables.errors)

@@ -89,6 +89,9 @@ struct ModelTables {
     std::span<const CommandRow> commands;
     std::span<const NativeError> errors;
     std::span<const StatusField> status;
+    // While off-line, out of paper or faulty the printer keeps the frames it gets, leaves ENQ
+    // unanswered and runs them once the state clears; otherwise it refuses them.
+    bool holdsFrames = false;
 };
 
 // A model as the registry assembles it from its row and its parent's.
@@ -99,6 +102,7 @@ struct PrinterModel {
     std::vector<CommandRow> commands;  // own rows first, then the parent's, and so on up
     std::span<const StatusField> status;
     std::vector<int> errors;  // native number per Fault, 0 where neither it nor a parent has one
+    bool holdsFrames = false;
 
     int native(Fault fault) const { return errors[static_cast<std::size_t>(fault)]; }
 };

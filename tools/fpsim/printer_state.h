@@ -157,6 +157,11 @@ struct PluDatabase {
     long long last = -1;  // last index of the range being read
 };
 
+// Euro cash paid in and out, kept apart from the drawer's own currency.
+struct EuroDrawer {
+    Currency cash;
+};
+
 struct PrinterState {
     explicit PrinterState(std::size_t rateCount = 0) : totals(rateCount) {
         programming.rates.resize(rateCount);
@@ -181,6 +186,7 @@ struct PrinterState {
     ElectronicCopy ecopy;
     InvoiceState invoice;
     PluDatabase plu;
+    EuroDrawer euro;
 };
 
 }  // namespace tarq::fpsim

@@ -92,6 +92,7 @@ std::string WireSession::feed(std::string_view bytes) {
         return out;
     }
     input_ += bytes;
+    runHeld(out);
     while (!input_.empty() && takeUnit(out)) {
         if (endsLine()) {
             goLineDown();
@@ -192,9 +193,14 @@ void WireSession::onControlByte(char byte, Variant variant, std::string& out) {
         return;
     }
     if (!arrive(std::string(1, byte))) return;
-    const auto status =
-        byte == ENQ ? printer_.enqStatus()
-                    : PrinterEngine::dleStatus(!faults_.offline(), faults_.paperOut(), false);
+    if (byte == ENQ && holding()) {
+        log_.note("(stopped: status poll unanswered)");
+        return;
+    }
+    const auto status = byte == ENQ
+                            ? printer_.enqStatus()
+                            : PrinterEngine::dleStatus(!faults_.offline(), faults_.paperOut(),
+                                                       faults_.mechanismError());
     reply(std::string(1, static_cast<char>(status)), variant, out);
 }
 
@@ -204,12 +210,35 @@ std::vector<std::string> WireSession::execute(std::string_view payload) {
     return printer_.runFrame(payload, gate);
 }
 
+bool WireSession::holding() const {
+    return printer_.model().holdsFrames && faults_.stopped();
+}
+
+bool WireSession::keep(std::string_view payload, Variant variant) {
+    if (!holding()) return false;
+    held_.push_back({std::string(payload), variant});
+    log_.note("(stopped: frame held)");
+    return true;
+}
+
+void WireSession::runHeld(std::string& out) {
+    if (held_.empty() || holding()) return;
+    auto frames = std::move(held_);
+    held_.clear();
+    log_.note("(state cleared: running the frames held)");
+    for (const auto& frame : frames)
+        for (auto& body : execute(frame.payload))
+            reply(frame.variant == Variant::Taxi ? taxiReply(body) : buildFrame(body, false),
+                  frame.variant, out);
+}
+
 void WireSession::onFrame(std::string_view payload, Variant variant, std::string& out) {
     if (!arrive(payload)) return;
     if (variant != Variant::Envelope && faults_.takeNak()) {
         send(std::string(1, NAK), out, false);
         return;
     }
+    if (keep(payload, variant)) return;
     for (auto& body : execute(payload))
         reply(buildFrame(body, false), variant, out);
 }
@@ -226,6 +255,7 @@ void WireSession::onTaxiFrame(bool checkOk, std::string_view payload, std::strin
         return;
     }
     if (!arrive(payload)) return;
+    if (keep(payload, Variant::Taxi)) return;
     for (auto& body : execute(payload))
         reply(taxiReply(body), Variant::Taxi, out);
 }

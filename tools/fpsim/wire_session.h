@@ -45,6 +45,12 @@ private:
     void onTaxiFrame(bool checkOk, std::string_view payload, std::string& out);
 
     std::vector<std::string> execute(std::string_view payload);
+    // A printer that stops while off-line, out of paper or faulty, in that state now.
+    bool holding() const;
+    // Keeps the frame for later when the printer is stopped; false when it runs now.
+    bool keep(std::string_view payload, Variant variant);
+    // Runs the frames kept while the printer was stopped, once it is not.
+    void runHeld(std::string& out);
     void reply(std::string data, Variant variant, std::string& out);
     void sendPendingHead(std::string& out);
     void send(std::string bytes, std::string& out, bool isReply);
@@ -69,6 +75,12 @@ private:
     std::optional<Faults::Target> replyFault_;  // for the answer to the current request
     std::string late_;                          // a late answer, sent before the next one
     bool lineDown_ = false;
+
+    struct HeldFrame {
+        std::string payload;
+        Variant variant;
+    };
+    std::vector<HeldFrame> held_;  // frames taken while the printer was stopped, in order
 };
 
 }  // namespace tarq::fpsim
