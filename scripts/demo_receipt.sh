@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 FPSIM="$BUILD_DIR/tools/fpsim/fpsim"
 TARQFP="$BUILD_DIR/tools/tarqfp/tarqfp"
-SCRIPT=tools/tarqfp/examples/sample_receipt.jsonl
+SCRIPT=""
 MODEL="DRUVEX PL 1.0"
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -17,6 +17,14 @@ while [ $# -gt 0 ]; do
     *) echo "usage: $0 [--model NAME] [--script FILE]" >&2; exit 2 ;;
   esac
 done
+
+# ZUNO MKI opens receipts only with OpenReceiptEx and comes with its rates programmed.
+if [ -z "$SCRIPT" ]; then
+  case "$MODEL" in
+    "ZUNO MKI 1.0") SCRIPT=tools/tarqfp/examples/sample_receipt_mki.jsonl ;;
+    *) SCRIPT=tools/tarqfp/examples/sample_receipt.jsonl ;;
+  esac
+fi
 
 work=$(mktemp -d)
 fpsim_pid=""
