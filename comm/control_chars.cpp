@@ -164,4 +164,24 @@ std::int64_t HexToInt64(const std::string& text) {
     return negative ? static_cast<std::int64_t>(0 - value) : result;
 }
 
+std::string BytesToHex(std::string_view bytes) {
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex += kHexDigits[byte >> 4];
+        hex += kHexDigits[byte & 15];
+    }
+    return hex;
+}
+
+std::string HexToBytes(std::string_view hex) {
+    if (hex.size() % 2 != 0) throw EConvertError("Invalid hex string (" + std::string(hex) + ")");
+    std::string bytes;
+    bytes.reserve(hex.size() / 2);
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+        bytes += static_cast<char>(HexDigitValue(hex[i]) * 16 + HexDigitValue(hex[i + 1]));
+    return bytes;
+}
+
 }  // namespace tarq

@@ -29,4 +29,9 @@ int HexDigitValue(char c);
 // Optional leading '-'; EConvertError "Invalid hex string (digits)" for any other character.
 std::int64_t HexToInt64(const std::string& text);
 
+// Each byte as two upper-case hexadecimal digits ("A\r" -> "410D"), as tunnelled data travels.
+std::string BytesToHex(std::string_view bytes);
+// The reverse; EConvertError for an odd length or a character that is no hexadecimal digit.
+std::string HexToBytes(std::string_view hex);
+
 }  // namespace tarq

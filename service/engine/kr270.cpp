@@ -449,12 +449,13 @@ void TKR270::readEnvelopeReply(Link& l, std::string& reply, int maxLength, bool 
     }
 }
 
-std::string TKR270::ReadWithTimeout(const std::string& terminator, int maxLength, int timeoutMs) {
+std::string TKR270::ReadWithTimeout(const std::string& terminator, int maxLength, int timeoutMs,
+                                    bool pc2) {
     const int saved = ReplyTimeout;
     ReplyTimeout = timeoutMs;
     std::string reply;
     try {
-        reply = ReadReply(terminator, maxLength, false, false);
+        reply = ReadReply(terminator, maxLength, pc2, false);
     } catch (const std::exception&) {
         // Swallowed: the caller only wants what came in time.
     }

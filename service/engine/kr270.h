@@ -63,8 +63,9 @@ public:
     // The reply, up to `maxLength` bytes and the terminator (empty: exactly `maxLength` bytes).
     std::string ReadReply(const std::string& terminator, int maxLength, bool pc2 = false,
                           bool reportTimeout = true);
-    // ReadReply on the printer link with its own time-out; every failure is swallowed.
-    std::string ReadWithTimeout(const std::string& terminator, int maxLength, int timeoutMs);
+    // ReadReply with its own time-out; every failure is swallowed.
+    std::string ReadWithTimeout(const std::string& terminator, int maxLength, int timeoutMs,
+                                bool pc2 = false);
     unsigned char SendControlByte(unsigned char code);
     void SendBell();
     // False when the sequence did not go out or the printer's error report refused it.

@@ -43,6 +43,9 @@ TEST(ControlChars, HexNumbers) {
     EXPECT_EQ(HexToInt64("7fffffffffffffff"), INT64_MAX);
     EXPECT_EQ(HexToInt64(""), 0);
     EXPECT_EQ(HexDigitValue('c'), 12);
+    const std::string bytes("\x00\x7f\x80\xff\rA", 6);
+    EXPECT_EQ(BytesToHex(bytes), "007F80FF0D41");
+    EXPECT_EQ(HexToBytes("007f80FF0D41"), bytes);
 
     struct Failure {
         std::function<void()> call;
@@ -52,6 +55,8 @@ TEST(ControlChars, HexNumbers) {
         {[] { HexDigitValue('g'); }, "Invalid hex char (#103)"},
         {[] { HexToInt64("-1G"); }, "Invalid hex string (1G)"},
         {[] { HexToInt64("--1"); }, "Invalid hex string (-1)"},
+        {[] { HexToBytes("ABC"); }, "Invalid hex string (ABC)"},
+        {[] { HexToBytes("0G"); }, "Invalid hex char (#71)"},
     };
     for (const Failure& f : failures) {
         try {

@@ -25,7 +25,9 @@
 #include "service/windows/operations/page_calls.h"
 #include "service/windows/operations/page_table.h"
 #include "service/windows/operations/page_text.h"
+#include "service/windows/operations/printout_xml.h"
 #include "service/windows/operations/sent_sequence_page.h"
+#include "service/windows/operations/transmission_log.h"
 #include "service/windows/window_logic.h"
 
 namespace tarq::windows::operations {
@@ -105,7 +107,7 @@ private slots:
                 QVERIFY2(names.insert(f.name).second, f.name);
             for (const auto& b : row.buttons) {
                 QVERIFY2(names.insert(b.name).second, b.name);
-                QVERIFY(b.op.has_value() != (b.call != nullptr));
+                QVERIFY(int(b.op.has_value()) + int(b.call != nullptr) + int(b.stops) == 1);
             }
         }
         for (int number : inTree)
@@ -121,6 +123,9 @@ private slots:
         // Pages that send nothing by design, or only on the second link (none here); 37 asks
         // first and the answer is No.
         const std::set<int> silent = {5, 15, 37, 57, 60, 76, 80, 81, 82};
+        // Buttons that work on files (the dialogs are cancelled) or on an empty log.
+        const std::set<std::string> quiet = {"SavePrintoutToXMLBT", "LogSaveBT", "LogOpenBT",
+                                             "LogReplayBT"};
         int pressed = 0;
         for (const auto& row : treeTable()) {
             if (row.number < 1) continue;
@@ -128,6 +133,7 @@ private slots:
             QVERIFY(dlg.page(row.number)->isVisibleTo(&dlg));
             auto* page = dynamic_cast<TCommandPage*>(dlg.page(row.number));
             if (!page) continue;  // hand-written, tested below
+            page->askFile = [](bool, const char*) { return QString(); };  // cancelled
             for (std::size_t i = 0; i < page->row().buttons.size(); ++i) {
                 dlg.SendSequenceME->clear();
                 // As a click does: engine errors (a query the printer leaves unanswered) are
@@ -136,7 +142,7 @@ private slots:
                 ++pressed;
                 const auto& b = page->row().buttons[i];
                 const QString sent = dlg.SendSequenceME->toPlainText();
-                if (silent.count(row.number)) continue;
+                if (silent.count(row.number) || b.stops || quiet.count(b.name)) continue;
                 QVERIFY2(
                     !sent.isEmpty(),
                     qPrintable(
@@ -462,7 +468,7 @@ private slots:
         grid->item(0, 0)->setText(u("Żółty ser"));
         field<QComboBox>(dlg, 8, "TrsLnProtocolCO")->setCurrentIndex(2);
         const QString lines = dir_.filePath("lines.lin");
-        dlg.page(8)->askPageFile = [&](bool) { return lines; };
+        dlg.page(8)->askFile = [&](bool, const char*) { return lines; };
         dlg.page(8)->findChild<QPushButton*>("SavePageBT")->click();
         grid->item(0, 0)->setText("x");
         field<QComboBox>(dlg, 8, "TrsLnProtocolCO")->setCurrentIndex(0);
@@ -473,13 +479,167 @@ private slots:
         // The text-file page keeps its memo as plain text.
         auto* memo = field<QPlainTextEdit>(dlg, 61, "TextFileME");
         const QString text = dir_.filePath("cmds.txt");
-        dlg.page(61)->askPageFile = [&](bool) { return text; };
+        dlg.page(61)->askFile = [&](bool, const char*) { return text; };
         memo->setPlainText("<ESC>P#t<ESC>\\\nkomentarz");
         dlg.page(61)->findChild<QPushButton*>("SavePageBT")->click();
         memo->clear();
         dlg.page(61)->findChild<QPushButton*>("OpenPageBT")->click();
         QCOMPARE(memo->toPlainText(), u("<ESC>P#t<ESC>\\\nkomentarz"));
         QVERIFY(p.messages.isEmpty());
+    }
+
+    // The log page keeps logs in a file of sections, offers them by name, and replays one: sent
+    // data goes out as it stands, received data is waited for, Stop ends the replay.
+    void transmissionLogSavedOpenedAndReplayed() {
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7(300);
+        TOperationsDlg& dlg = *p.dlg;
+        auto* page = dynamic_cast<TCommandPage*>(dlg.page(77));
+        auto* grid = field<QTableWidget>(dlg, 77, "LogSG");
+        const auto pressNamed = [&](const char* name) {
+            page->findChild<QPushButton*>(name)->click();
+        };
+        const QString file = dir_.filePath("transfers.log");
+        page->askFile = [&](bool, const char*) { return file; };
+        QStringList offered;
+        page->askItem = [&](const QString& title, const QStringList& items) {
+            offered = items;
+            return title == u("Wybierz log") ? static_cast<int>(items.size()) - 1 : -1;
+        };
+        // An empty log is not saved.
+        pressNamed("LogSaveBT");
+        QCOMPARE(p.messages, QStringList{u("Log jest pusty")});
+        QVERIFY(!QFile::exists(file));
+        setControlValue(grid,
+                        "01-12-2026 10:00|1|9|0|<ESC>P1#l<ESC>\\\n"
+                        "01-12-2026 10:00|1|5|1|<ESC>P1#l<ESC>\\\n"
+                        "01-12-2026 10:01|1|9|0|<ESC>P2#l<ESC>\\");
+        field<QLineEdit>(dlg, 77, "LogPortED")->setText("2");
+        pressNamed("LogSaveBT");
+        field<QLineEdit>(dlg, 77, "LogPortED")->setText("1");
+        pressNamed("LogSaveBT");
+        QCOMPARE(logSections(file.toStdString()),
+                 (std::vector<std::string>{"Log COM2", "Log COM1"}));
+        const auto saved = loadLog(file.toStdString(), "Log COM1");
+        QCOMPARE(saved.size(), 3u);
+        QCOMPARE(saved[2].data, std::string("<ESC>P2#l<ESC>\\"));
+        QVERIFY(saved[1].direction == "1" && saved[1].size == "5");
+
+        setControlValue(grid, "");
+        pressNamed("LogOpenBT");
+        QCOMPARE(offered, (QStringList{"Log COM2", "Log COM1"}));
+        QCOMPARE(grid->item(2, 4)->text(), u("<ESC>P2#l<ESC>\\"));
+
+        // The printer sends nothing back: the replay waits for the received entry, fails there
+        // and sends nothing after it.
+        p.messages.clear();
+        settle(*p.main);
+        auto before = received(printer.frames()).size();
+        page->guard([&] { pressNamed("LogReplayBT"); });
+        settle(*p.main);
+        auto frames = received(printer.frames());
+        QCOMPARE(frames.size(), before + 2);
+        QCOMPARE(frames[before], std::string("<ESC>P1#l<ESC>\\"));
+        QCOMPARE(p.messages.size(), 1);
+
+        // Stop pressed during the replay: nothing more goes out.
+        setControlValue(grid, "d|1|9|0|<ESC>P1#l<ESC>\\\nd|1|9|0|<ESC>P2#l<ESC>\\");
+        int pumps = 0;
+        page->pump = [&] {
+            if (++pumps == 2) pressNamed("LogStopBT");
+            return true;
+        };
+        before = received(printer.frames()).size();
+        pressNamed("LogReplayBT");
+        settle(*p.main);
+        frames = received(printer.frames());
+        QCOMPARE(frames.size(), before + 2);
+        QCOMPARE(frames[before], std::string("<ESC>P1#l<ESC>\\"));
+
+        // A file without logs.
+        p.messages.clear();
+        QFile empty(dir_.filePath("empty.log"));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        page->askFile = [&](bool, const char*) { return empty.fileName(); };
+        pressNamed("LogOpenBT");
+        QCOMPARE(p.messages, QStringList{u("Pusty plik")});
+        QCOMPARE(grid->item(0, 4)->text(), u("<ESC>P1#l<ESC>\\"));  // unchanged
+    }
+
+    void nonFiscalReportAsXml() {
+        PageValues v;
+        v.values = {{"NonFiscalReportTypeCB", "12"},
+                    {"NonFiscalReportHeaderIndexCB", "3"},
+                    {"NonFiscalReportSysNoED", "A&B"},
+                    {"NonFiscalReportLine1ED", "Dzi\xEAkujemy"},  // "ę" in the system code page
+                    {"NonFiscalReportLine2ED", ""},
+                    {"NonFiscalReportLine3ED", "<3>"}};
+        v.grids["NonFiscalReportLineArgumentsSG"] = {{"1", "Tekst", "12.50", ""},
+                                                     {"0", "\xA8", "x", ""},
+                                                     {"abc", "skip", "", ""},
+                                                     {"-1", "skip", "", ""},
+                                                     {"", "", "", ""}};
+        const std::string expected =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<Printout ID=\"12\" HeaderID=\"3\">\n"
+            "    <SystemNo value=\"A&amp;B\"/>\n"
+            "    <LINE no=\"1\">\n"
+            "        <param>Tekst</param>\n"
+            "        <param>12.50</param>\n"
+            "    </LINE>\n"
+            "    <LINE no=\"0\">\n"
+            "        <param>x</param>\n"
+            "    </LINE>\n"
+            "    <AdditionLines no=\"1\">Dzi\xC4\x99kujemy</AdditionLines>\n"
+            "    <AdditionLines no=\"2\"></AdditionLines>\n"
+            "    <AdditionLines no=\"3\">&lt;3&gt;</AdditionLines>\n"
+            "</Printout>\n";
+        QCOMPARE(printoutXml(v), expected);
+
+        // The page's button writes it to the chosen file.
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7();
+        const QString file = dir_.filePath("printout");
+        p.dlg->page(72)->askFile = [&](bool save, const char* extension) {
+            return save && QString(extension) == "xml" ? file : QString();
+        };
+        p.dlg->page(72)->findChild<QPushButton*>("SavePrintoutToXMLBT")->click();
+        QFile written(file + ".xml");
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray xml = written.readAll();
+        QVERIFY2(xml.contains("<Printout ID=\"1\" HeaderID=\"0\">"), xml.constData());
+        QVERIFY2(xml.contains("<LINE no=\"2\">\n        <param>Suma</param>\n    </LINE>"),
+                 xml.constData());
+    }
+
+    // Automatic event reading: ticks run while the box is on; a failure ends the mode with one
+    // message, not one a second.
+    void automaticEventReadingEndsOnFailure() {
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7(300);  // no second link
+        TOperationsDlg& dlg = *p.dlg;
+        dlg.show();
+        QVERIFY(dlg.selectPage(80));
+        auto* automatic = field<QCheckBox>(dlg, 80, "EventsAutoCB");
+        automatic->setChecked(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!automatic->isChecked(), 10000);
+        QTest::qWait(1500);
+        QCOMPARE(boxes_.texts, QStringList{u("Wybierz port")});
+        dlg.hide();
+    }
+
+    // The console sends each typed line on its channel once it is entered.
+    void consoleSendsTypedLines() {
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7(300);
+        TOperationsDlg& dlg = *p.dlg;
+        auto* text = field<QLineEdit>(dlg, 89, "ConsoleTextED");
+        text->setText("ver");
+        QTest::keyClick(text, Qt::Key_Return);
+        const auto frames = printer.frames();
+        QVERIFY2(frames.find("3;99;2^x4/7665720D<CR>") != std::string::npos, frames.c_str());
+        QVERIFY(text->text().isEmpty());
     }
 
     void sentSequencePageFixesTheCheckCode() {

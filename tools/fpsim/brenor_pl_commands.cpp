@@ -2,11 +2,11 @@
 // reads from it, drives two auxiliary serial ports ("^x"), keeps an option table ("^c") and its
 // notification settings ("^e"). Its replies carry a check code.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <map>
 #include <string>
 
+#include "comm/control_chars.h"
 #include "comm/frame_codec.h"
 #include "tools/fpsim/command_context.h"
 #include "tools/fpsim/field_reader.h"
@@ -240,15 +240,11 @@ Outcome auxRead(CommandContext& ctx, const Command& c) {
         return ctx.fail(Fault::BadParam);
     const auto n = std::min<std::size_t>(port->toHost.size(),
                                          static_cast<std::size_t>(count->raw() / Currency::kScale));
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string hex;
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto byte = static_cast<unsigned char>(port->toHost.front());
-        port->toHost.pop_front();
-        hex += kHex[byte >> 4];
-        hex += kHex[byte & 15];
-    }
-    return verified("2; " + c.params[1] + ";2^x" + std::to_string(n) + "/" + hex + "\r");
+    const auto end = port->toHost.begin() + static_cast<std::ptrdiff_t>(n);
+    const std::string bytes(port->toHost.begin(), end);
+    port->toHost.erase(port->toHost.begin(), end);
+    return verified("2; " + c.params[1] + ";2^x" + std::to_string(n) + "/" + BytesToHex(bytes) +
+                    "\r");
 }
 
 Outcome auxWrite(CommandContext& ctx, const Command& c) {
@@ -259,15 +255,11 @@ Outcome auxWrite(CommandContext& ctx, const Command& c) {
     if (!port || !count ||
         count->raw() / Currency::kScale * 2 != static_cast<long long>(hex.size()))
         return ctx.fail(Fault::BadParam);
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        const auto digit = [](char h) { return h <= '9' ? h - '0' : (h & ~0x20) - 'A' + 10; };
-        if (!std::isxdigit(static_cast<unsigned char>(hex[i])) ||
-            !std::isxdigit(static_cast<unsigned char>(hex[i + 1])))
-            return ctx.fail(Fault::BadParam);
-        bytes += static_cast<char>(digit(hex[i]) * 16 + digit(hex[i + 1]));
+    try {
+        port->fromHost += HexToBytes(hex);
+    } catch (const EConvertError&) {
+        return ctx.fail(Fault::BadParam);
     }
-    port->fromHost += bytes;
     return ok();
 }
 

@@ -35,19 +35,18 @@ std::string A(PageContext& c, const std::string& name) {
     return c.kr.AmountForPrinter(c.v.get(name));
 }
 
-// Sends on the chosen link and reads its answer, up to 1024 bytes until "\".
-std::string exchange(PageContext& c, const std::string& text, bool pc2) {
-    c.kr.ResetPorts();
-    if (!send(c, text, pc2)) return {};
-    return c.kr.ReadReply("\\", 1024, pc2);
-}
-
 // The content between "P" and the terminator of an answer.
 std::string content(const std::string& reply) {
     return engine::replyContent(reply, 0);
 }
 
 }  // namespace
+
+std::string exchange(PageContext& c, const std::string& text, bool pc2) {
+    c.kr.ResetPorts();
+    if (!send(c, text, pc2)) return {};
+    return c.kr.ReadReply("\\", 1024, pc2);
+}
 
 void extraLines(PageContext& c) {
     const std::string t1 = T(c, "ExtraLinesText1ED"), t2 = T(c, "ExtraLinesText2ED");
@@ -284,25 +283,6 @@ void lastReceiptData(PageContext& c) {
     c.set("LastReceiptME", joined(lastReceiptLines(reply)));
 }
 
-void transmissionLog(PageContext& c) {
-    const bool pc2 = c.v.on("LogPC2CB");
-    const std::string port = c.v.get("LogPortED");
-    const auto head = replyFields(content(exchange(c, "0;" + port + "?m", pc2)));
-    const int count = std::atoi(part(head, 0).c_str());
-    std::string rows;
-    for (int i = 0; i < count && i < 1000; ++i) {
-        const auto f = replyFields(content(exchange(c, "1;" + std::to_string(i) + "?m", pc2)));
-        rows += (rows.empty() ? "" : "\n") + part(f, 0) + "|" + part(f, 1) + "|" + part(f, 2) +
-                "|" + part(f, 3) + "|" + part(f, 4);
-        if (!c.pump()) break;
-    }
-    c.set("LogSG", rows);
-}
-
-void clearTransmissionLog(PageContext& c) {
-    send(c, "2;" + c.v.get("LogPortED") + "?m", c.v.on("LogPC2CB"));
-}
-
 namespace {
 const char* const kModemLines[] = {"ModemDtrCB", "ModemRtsCB", "ModemCtsCB",
                                    "ModemDsrCB", "ModemDcdCB", "ModemRiCB"};
@@ -329,13 +309,10 @@ void tunnellingTest(PageContext& c) {
     const bool pc2 = c.v.on("TunnelTestPC2CB");
     const int channel = c.v.number("TunnelTestChannelED", 1);
     const int size = std::clamp(c.v.number("TunnelTestSizeED", 16), 1, 255);
-    std::string hex, sent;
-    static const char digits[] = "0123456789ABCDEF";
-    for (int i = 0; i < size; ++i) {
+    std::string sent;
+    for (int i = 0; i < size; ++i)
         sent += static_cast<char>(i);
-        hex += digits[(i >> 4) & 15];
-        hex += digits[i & 15];
-    }
+    const std::string hex = BytesToHex(sent);
     const auto start = std::chrono::steady_clock::now();
     c.kr.TunnelSend(channel, hex, pc2);
     const int waiting = std::atoi(c.kr.TunnelQuery(channel, 0, pc2).c_str());
@@ -355,13 +332,31 @@ void tunnellingTest(PageContext& c) {
                                  " B, " + std::to_string(ms) + " ms");
 }
 
-void events(PageContext& c) {
-    send(c, c.v.get("EventsFlagsED") + "^e", true);
-    const auto reply = exchange(c, "9^e//", true);
+namespace {
+// The events of a "9^e" answer, separated as the page lists them.
+std::string eventList(const std::string& reply) {
     std::string text;
     for (const auto& f : replyFields(content(reply)))
         text += (text.empty() ? "" : "\n ------------------------ \n") + f;
-    c.set("EventsME", text);
+    return text;
+}
+}  // namespace
+
+void sendEventFlags(PageContext& c) {
+    send(c, c.v.get("EventsFlagsED") + "^e", true);
+}
+
+void events(PageContext& c) {
+    c.set("EventsME", eventList(exchange(c, "9^e//", true)));
+}
+
+bool newEvents(PageContext& c) {
+    c.kr.ResetPorts();
+    if (!send(c, "9^e//", true)) return false;
+    // Each tick waits a short while only: a silent printer must not hold the panel.
+    const auto list = eventList(c.kr.ReadWithTimeout("\\", 1024, 500, true));
+    if (!list.empty()) c.append("EventsME", list);
+    return true;
 }
 
 void pc2Control(PageContext& c) {
@@ -426,21 +421,35 @@ void contrast(PageContext& c) {
                     c.v.get("Backlight2ED") + "/");
 }
 
-void consoleStart(PageContext& c) {
-    send(c, "3;99;2^x1/01\r");
-    const std::string text = c.v.get("ConsoleTextED");
-    if (text.empty()) return;
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (const unsigned char ch : text) {
-        hex += digits[ch >> 4];
-        hex += digits[ch & 15];
+namespace {
+constexpr int kConsoleChannel = 99;
+
+// Shows what the console wrote back on its channel since the last look.
+void consoleOutput(PageContext& c) {
+    const int waiting = std::atoi(c.kr.TunnelQuery(kConsoleChannel, 0).c_str());
+    if (waiting <= 0) return;
+    const std::string hex = c.kr.TunnelRead(kConsoleChannel, waiting);
+    try {
+        c.append("ConsoleME", HexToBytes(hex));
+    } catch (const EConvertError&) {
+        c.append("ConsoleME", hex);  // not hexadecimal: shown as it came
     }
-    c.kr.TunnelSend(99, hex);
+}
+}  // namespace
+
+void consoleStart(PageContext& c) {
+    if (send(c, "3;99;2^x1/01\r")) consoleOutput(c);
 }
 
 void consoleStop(PageContext& c) {
     send(c, "3;99;2^x1/02\r");
+}
+
+void consoleSend(PageContext& c) {
+    const std::string text = c.v.get("ConsoleTextED") + "\r";
+    if (!c.kr.TunnelSend(kConsoleChannel, BytesToHex(text))) return;
+    c.set("ConsoleTextED", "");
+    consoleOutput(c);
 }
 
 void dleTest(PageContext& c) {

@@ -66,12 +66,12 @@ void printerParameters(PageContext& c);      // 74
 void readPrinterParameters(PageContext& c);  // 74
 void tunnelling(PageContext& c);             // 75
 void lastReceiptData(PageContext& c);        // 76
-void transmissionLog(PageContext& c);        // 77
-void clearTransmissionLog(PageContext& c);   // 77
 void modemLines(PageContext& c);             // 78
 void readModemLines(PageContext& c);         // 78
 void tunnellingTest(PageContext& c);         // 79
+void sendEventFlags(PageContext& c);         // 80
 void events(PageContext& c);                 // 80
+bool newEvents(PageContext& c);              // 80 automatic mode
 void pc2Control(PageContext& c);             // 81
 void applicationStatus(PageContext& c);      // 82
 void networkSettings(PageContext& c);        // 85
@@ -80,11 +80,25 @@ void serialNumber(PageContext& c);           // 87
 void contrast(PageContext& c);               // 88
 void consoleStart(PageContext& c);           // 89
 void consoleStop(PageContext& c);            // 89
+void consoleSend(PageContext& c);            // 89
 void dleTest(PageContext& c);                // 91
 void electronicCopy(PageContext& c);         // 92
 void currencyChange(PageContext& c);         // 93, 94
 void checkInvoice(PageContext& c);           // 97
 // The labelled lines of a last-receipt-data reply; {"Brak danych"} when it is too short.
 std::vector<std::string> lastReceiptLines(const std::string& reply);
+// Sends a command of the extended pages on the chosen link (after ResetPorts) and reads its
+// answer, up to 1024 bytes until "\"; empty when it did not go out.
+std::string exchange(PageContext& c, const std::string& text, bool pc2);
+
+// ---- transmission log (transmission_log.cpp) ----
+void transmissionLog(PageContext& c);        // 77 Odbierz
+void clearTransmissionLog(PageContext& c);   // 77 Usun
+void saveTransmissionLog(PageContext& c);    // 77 Zapisz
+void openTransmissionLog(PageContext& c);    // 77 Otwórz
+void replayTransmissionLog(PageContext& c);  // 77 Odtwarzaj
+
+// ---- non-fiscal report as XML (printout_xml.cpp) ----
+void savePrintoutToXml(PageContext& c);  // 72
 
 }  // namespace tarq::windows::operations::calls

@@ -39,6 +39,8 @@ QString pageFileFilter(const char* extension) {
         {"hdr", "Pliki nagłówka (*.hdr)"},
         {"lin", "Pliki linii paragonu (*.lin)"},
         {"dwn", "Pliki dodatkowych wydruków niefiskalnych (*.dwn)"},
+        {"log", "Pliki logu komunikacji (*.log)"},
+        {"xml", "Pliki XML (*.xml)"},
     };
     for (const auto& r : rows)
         if (std::strcmp(r.extension, extension) == 0)

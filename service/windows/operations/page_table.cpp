@@ -18,6 +18,9 @@ ButtonRow run(const char* caption, const char* name, O op) {
 ButtonRow call(const char* caption, const char* name, PageCall fn) {
     return {caption, name, std::nullopt, fn};
 }
+ButtonRow stop(const char* caption, const char* name) {
+    return {caption, name, std::nullopt, nullptr, true};
+}
 
 constexpr const char* kConfirm =
     "Wymaga potwierdzenia z klawiatury|Nie wymaga potwierdzenia - wysylana data (dd.mm.rr)";
@@ -38,7 +41,9 @@ std::vector<PageRow> buildPages() {
         {F::Combo, "SetPTUCountCO", "Ilosc stawek", "0 (4) definiowane stawki|1 definiowana stawka|"
             "2 definiowane stawki|3 definiowane stawki|4 definiowane stawki|5 definiowanych stawek|"
             "6 definiowanych stawek|7 definiowanych stawek"},
-        {F::Combo, "SetPTUOrderCO", "Wariant kolejnosci", "0|1|2|3"},
+        {F::Combo, "SetPTUOrderCO", "Wariant kolejnosci",
+            "0 - zwolniona 100, nieuzywana 101|1 - zwolniona 100, nieuzywana 101|"
+            "2 - zwolniona 98.99, nieuzywana 99.99, 7 stawek|3 - zwolniona 100, nieuzywana 101"},
         {F::Combo, "SetPTUConfirmCO", "Potwierdzenie", kConfirm},
         {F::Edit, "SetPTUDateED", "Data (dd-mm-rr)", "01-01-96"},
         {F::Edit, "SetPTUAED", "Stawka A", "22"}, {F::Edit, "SetPTUBED", "Stawka B", "7"},
@@ -413,7 +418,8 @@ std::vector<PageRow> buildPages() {
         {F::Check, "NonFiscalReportLinesCB", "Wyslij linie", "1"},
         {F::Check, "NonFiscalReportEndCB", "Wyslij zakonczenie", "1"},
         {F::Check, "NonFiscalReportAloneCB", "Wyslij zakonczenie raportu jako niezalezny rozkaz", "0"}},
-     {call("Wyslij", "NonFiscalReportBT", c::nonFiscalReport)}, false, "dwn"},
+     {call("Wyslij", "NonFiscalReportBT", c::nonFiscalReport),
+      call("Zapisz do XML...", "SavePrintoutToXMLBT", c::savePrintoutToXml)}, false, "dwn"},
 
     // ---- Kontrola ----
     {44, "Status", {
@@ -658,7 +664,10 @@ std::vector<PageRow> buildPages() {
         {F::Edit, "LogPortED", "Port", "1"}, {F::Check, "LogPC2CB", kPc2, "0"},
         {F::Grid, "LogSG", "Data|Port|Rozmiar|Kierunek|Dane", ""}},
      {call("Odbierz", "LogReadBT", c::transmissionLog),
-      call("Usun", "LogClearBT", c::clearTransmissionLog)}},
+      call("Usun", "LogClearBT", c::clearTransmissionLog),
+      call("Zapisz", "LogSaveBT", c::saveTransmissionLog),
+      call("Otwórz", "LogOpenBT", c::openTransmissionLog),
+      call("Odtwarzaj", "LogReplayBT", c::replayTransmissionLog), stop("Stop", "LogStopBT")}},
     {78, "Sterowanie liniami modemowymi", {
         {F::Edit, "ModemPortED", "Port", "1"},
         {F::Check, "ModemDtrCB", "DTR", "0"}, {F::Check, "ModemRtsCB", "RTS", "0"},
@@ -673,8 +682,10 @@ std::vector<PageRow> buildPages() {
      {call("Testuj", "TunnelTestBT", c::tunnellingTest)}},
     {80, "Informacje o zdarzeniach", {
         {F::Edit, "EventsFlagsED", "Flagi", "1/0/"},
+        {F::Check, "EventsAutoCB", "Odczyt automatyczny (co sekundę)", "0"},
         {F::Memo, "EventsME", "Zdarzenia", ""}},
-     {call("Odbierz", "EventsBT", c::events)}},
+     {call("Wyslij", "EventsSendBT", c::sendEventFlags), call("Odbierz", "EventsBT", c::events)},
+     false, nullptr, {"EventsAutoCB", c::newEvents, 1000}},
     {81, "Sterowanie aplikacją PC2 z PC i odbiór statusu", {
         {F::Edit, "PC2FuncED", "Funkcja", "1"}, {F::Edit, "PC2OptionsED", "Opcje", "0"},
         {F::Edit, "PC2ValueED", "Wartosc", "0"}, {F::Edit, "PC2DataED", "Dane", "TEST"},
@@ -693,8 +704,11 @@ std::vector<PageRow> buildPages() {
         {F::Edit, "PrintoutDataED", "Dane", "ABCD"}},
      {call("Wyslij", "PrintoutBT", c::printoutData)}},
     {89, "Testy konsoli", {
-        {F::Edit, "ConsoleTextED", "Tekst", "ver"}},
-     {call("Start", "ConsoleStartBT", c::consoleStart), call("Stop", "ConsoleStopBT", c::consoleStop)}},
+        {F::Edit, "ConsoleTextED", "Tekst (Enter wysyła)", "ver"},
+        {F::Memo, "ConsoleME", "Konsola", ""}},
+     {call("Start", "ConsoleStartBT", c::consoleStart), call("Stop", "ConsoleStopBT", c::consoleStop),
+      call("Wyslij", "ConsoleSendBT", c::consoleSend)},
+     false, nullptr, {}, 2},
     {91, "Test DLE", {
         {F::Edit, "DleTestCountED", "Ilosc powtorzen", "10"},
         {F::Output, "DleTestLB", "Czas", ""}},

@@ -68,6 +68,12 @@ struct PageContext {
     std::function<void(const std::string& text)> error;
     // Lets window messages run during a long exchange; false once the technician stopped it.
     std::function<bool()> pump;
+    // The file (path in UTF-8) chosen in an open (false) or save (true) dialog for files of that
+    // extension; empty when cancelled.
+    std::function<std::string(bool save, const char* extension)> chooseFile;
+    // The index of the entry chosen in a list dialog of that title (texts in the system code
+    // page); -1 when cancelled.
+    std::function<int(const std::string& title, const std::vector<std::string>& items)> chooseItem;
 };
 using PageCall = void (*)(PageContext&);
 
@@ -76,6 +82,16 @@ struct ButtonRow {
     const char* name;
     std::optional<engine::Operation> op;  // Run with the page's arguments
     PageCall call = nullptr;              // or this
+    // Neither: the button ends the exchange the page is running (its pump returns false).
+    bool stops = false;
+};
+
+// A page that runs a call on a timer while one of its check boxes is on (and the page shows
+// and is not running anything else). The call returns false, or throws, to end the mode.
+struct AutoRun {
+    const char* check = nullptr;  // none when null
+    bool (*call)(PageContext&) = nullptr;
+    int intervalMs = 1000;
 };
 
 struct PageRow {
@@ -88,6 +104,9 @@ struct PageRow {
     // Open and save buttons keep the page in a file of this extension (page_file.h); none when
     // null.
     const char* fileExtension = nullptr;
+    AutoRun autoRun{};
+    // Enter in one of the page's edits presses this button (-1: none).
+    int enterButton = -1;
 };
 
 const std::vector<PageRow>& pageTable();

@@ -3,14 +3,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/codepage.h"
@@ -53,6 +56,17 @@ QString cellText(const QTableWidget* grid, int r, int col) {
 
 TPanelPage::TPanelPage(int tag, QWidget* parent) : QWidget(parent), tag_(tag) {
     setProperty("tag", tag);
+    askFile = [this](bool save, const char* extension) {
+        const QString filter = pageFileFilter(extension);
+        return save ? QFileDialog::getSaveFileName(this, u("Gdzie zapisać dane?"), {}, filter)
+                    : QFileDialog::getOpenFileName(this, u("Z jakiego pliku odczytać dane?"), {},
+                                                   filter);
+    };
+    askItem = [this](const QString& title, const QStringList& items) {
+        bool ok = false;
+        const QString item = QInputDialog::getItem(this, title, title, items, 0, false, &ok);
+        return ok ? static_cast<int>(items.indexOf(item)) : -1;
+    };
 }
 
 std::vector<ControlState> TPanelPage::Controls() const {
@@ -245,32 +259,56 @@ void TCommandPage::build() {
         buttons_.push_back(b);
     }
     if (const char* extension = row_.fileExtension) {
-        askPageFile = [this, extension](bool save) {
-            const QString filter = pageFileFilter(extension);
-            return save ? QFileDialog::getSaveFileName(this, u("Gdzie zapisać dane?"), {}, filter)
-                        : QFileDialog::getOpenFileName(this, u("Z jakiego pliku odczytać dane?"),
-                                                       {}, filter);
-        };
         auto* open = new QPushButton(u("Otwórz..."));
         open->setObjectName("OpenPageBT");
         auto* save = new QPushButton(u("Zapisz..."));
         save->setObjectName("SavePageBT");
         connect(open, &QPushButton::clicked, this, [this, extension] {
-            const QString path = askPageFile(false);
+            const QString path = askFile(false, extension);
             if (!path.isEmpty() && !loadPageFile(*this, path, extension) && showError)
                 showError(u("Odczyt danych nie powiódł się..."));
         });
         connect(save, &QPushButton::clicked, this, [this, extension] {
-            QString path = askPageFile(true);
+            QString path = askFile(true, extension);
             if (path.isEmpty()) return;
-            if (!path.contains('.')) path += QString(".") + extension;
+            if (QFileInfo(path).suffix().isEmpty()) path += QString(".") + extension;
             guard([&] { savePageFile(*this, path, extension); });
         });
         buttons->insertWidget(0, save);
         buttons->insertWidget(0, open);
     }
+    if (row_.enterButton >= 0)
+        for (auto* edit : findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+            connect(edit, &QLineEdit::returnPressed, this, [this] {
+                guard([this] { press(static_cast<std::size_t>(row_.enterButton)); });
+            });
+    buildAutoRun();
     if (row_.fields.empty() || row_.fields.back().kind != FieldKind::Memo) outer->addStretch();
     outer->addLayout(buttons);
+}
+
+void TCommandPage::buildAutoRun() {
+    const AutoRun& a = row_.autoRun;
+    auto* check = a.check && a.call ? findChild<QCheckBox*>(QString::fromLatin1(a.check),
+                                                            Qt::FindDirectChildrenOnly)
+                                    : nullptr;
+    if (!check) return;
+    autoRunTimer_ = new QTimer(this);
+    autoRunTimer_->setInterval(a.intervalMs);
+    connect(check, &QCheckBox::toggled, autoRunTimer_, [this](bool on) {
+        if (on)
+            autoRunTimer_->start();
+        else
+            autoRunTimer_->stop();
+    });
+    connect(autoRunTimer_, &QTimer::timeout, this, [this, check] {
+        // A page out of sight or busy with its own exchange lets the tick pass.
+        if (running_ || !isVisible()) return;
+        bool failed = true;
+        guard([&] { run([&](PageContext& c) { failed = !row_.autoRun.call(c); }); });
+        // One error box, not one a second: a failure ends the automatic mode.
+        if (failed) check->setChecked(false);
+    });
 }
 
 PageValues TCommandPage::values() const {
@@ -320,12 +358,20 @@ PageValues TCommandPage::values() const {
 void TCommandPage::press(std::size_t index) {
     if (!kr || index >= row_.buttons.size()) return;
     const ButtonRow& b = row_.buttons[index];
-    const PageValues v = values();
-    if (b.op) {
-        kr->Run(*b.op, v.args);
+    if (b.stops) {
+        stopped_ = true;
         return;
     }
-    if (!b.call) return;
+    if (b.op) {
+        kr->Run(*b.op, values().args);
+        return;
+    }
+    if (b.call) run(b.call);
+}
+
+void TCommandPage::run(const std::function<void(PageContext&)>& call) {
+    if (!kr) return;
+    const PageValues v = values();
     PageContext c{*kr,
                   v,
                   [this](const std::string& name, const std::string& value) {
@@ -348,8 +394,28 @@ void TCommandPage::press(std::size_t index) {
                   [this](const std::string& text) {
                       if (showError) showError(q(text));
                   },
-                  [this] { return pump(); }};
-    b.call(c);
+                  [this] { return pump() && !stopped_; },
+                  [this](bool save, const char* extension) {
+                      return askFile ? askFile(save, extension).toStdString() : std::string();
+                  },
+                  [this](const std::string& title, const std::vector<std::string>& items) {
+                      QStringList list;
+                      for (const auto& item : items)
+                          list << q(item);
+                      return askItem ? askItem(q(title), list) : -1;
+                  }};
+    // A stop button pressed while this runs ends it through the pump; a call started from
+    // within (a second click while messages run) leaves the outer one's stop alone.
+    const bool outer = !running_;
+    if (outer) stopped_ = false;
+    running_ = true;
+    try {
+        call(c);
+    } catch (...) {
+        if (outer) running_ = false;
+        throw;
+    }
+    if (outer) running_ = false;
 }
 
 }  // namespace tarq::windows::operations

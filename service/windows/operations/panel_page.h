@@ -7,6 +7,8 @@
 #include "service/sequences/page_snapshot.h"
 #include "service/windows/operations/page_table.h"
 
+class QTimer;
+
 namespace tarq::engine {
 class TKR270;
 }
@@ -36,8 +38,11 @@ public:
     std::function<void(const QString&)> showTime;
     std::function<void(const QString&)> showError;
     std::function<bool()> pump = [] { return true; };
-    // The page file chosen in the open (false) or save (true) dialog; empty when cancelled.
-    std::function<QString(bool save)> askPageFile;
+    // The file of that extension chosen in the open (false) or save (true) dialog; empty when
+    // cancelled.
+    std::function<QString(bool save, const char* extension)> askFile;
+    // The entry chosen in a list dialog of that title; -1 when cancelled.
+    std::function<int(const QString& title, const QStringList& items)> askItem;
 
 private:
     int tag_;
@@ -63,8 +68,14 @@ public:
 
 private:
     void build();
+    void buildAutoRun();
+    // Runs a page call with the page's values; engine errors leave it.
+    void run(const std::function<void(PageContext&)>& call);
     const PageRow& row_;
     std::vector<QWidget*> buttons_;
+    bool running_ = false;  // a button's exchange is under way
+    bool stopped_ = false;  // a stop button ended it
+    QTimer* autoRunTimer_ = nullptr;
 };
 
 }  // namespace tarq::windows::operations
