@@ -565,6 +565,7 @@ private slots:
         pressNamed("LogOpenBT");
         QCOMPARE(p.messages, QStringList{u("Pusty plik")});
         QCOMPARE(grid->item(0, 4)->text(), u("<ESC>P1#l<ESC>\\"));  // unchanged
+        screenshotPage(dlg, 77, "operations_log_page.png");
     }
 
     void nonFiscalReportAsXml() {
@@ -640,6 +641,7 @@ private slots:
         const auto frames = printer.frames();
         QVERIFY2(frames.find("3;99;2^x4/7665720D<CR>") != std::string::npos, frames.c_str());
         QVERIFY(text->text().isEmpty());
+        screenshotPage(dlg, 89, "operations_console_page.png");
     }
 
     void sentSequencePageFixesTheCheckCode() {

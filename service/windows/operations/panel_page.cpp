@@ -247,17 +247,7 @@ void TCommandPage::build() {
                         [this] { guard([this] { press(0); }); });
         }
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (std::size_t i = 0; i < row_.buttons.size(); ++i) {
-        auto* b = new QPushButton(u(row_.buttons[i].caption));
-        b->setObjectName(QString::fromLatin1(row_.buttons[i].name));
-        b->setProperty("tag", i == 0 ? 1 : 0);
-        b->setMinimumWidth(90);
-        connect(b, &QPushButton::clicked, this, [this, i] { guard([this, i] { press(i); }); });
-        buttons->addWidget(b);
-        buttons_.push_back(b);
-    }
+    std::vector<QPushButton*> row;  // the file buttons first, then the page's own
     if (const char* extension = row_.fileExtension) {
         auto* open = new QPushButton(u("Otwórz..."));
         open->setObjectName("OpenPageBT");
@@ -274,8 +264,26 @@ void TCommandPage::build() {
             if (QFileInfo(path).suffix().isEmpty()) path += QString(".") + extension;
             guard([&] { savePageFile(*this, path, extension); });
         });
-        buttons->insertWidget(0, save);
-        buttons->insertWidget(0, open);
+        row = {open, save};
+    }
+    for (std::size_t i = 0; i < row_.buttons.size(); ++i) {
+        auto* b = new QPushButton(u(row_.buttons[i].caption));
+        b->setObjectName(QString::fromLatin1(row_.buttons[i].name));
+        b->setProperty("tag", i == 0 ? 1 : 0);
+        b->setMinimumWidth(90);
+        connect(b, &QPushButton::clicked, this, [this, i] { guard([this, i] { press(i); }); });
+        row.push_back(b);
+        buttons_.push_back(b);
+    }
+    if (row_.fields.empty() || row_.fields.back().kind != FieldKind::Memo) outer->addStretch();
+    // Right-aligned rows of at most four, so that a page with many buttons needs no scrolling.
+    constexpr std::size_t kPerRow = 4;
+    for (std::size_t first = 0; first < row.size(); first += kPerRow) {
+        auto* line = new QHBoxLayout;
+        line->addStretch();
+        for (std::size_t i = first; i < std::min(row.size(), first + kPerRow); ++i)
+            line->addWidget(row[i]);
+        outer->addLayout(line);
     }
     if (row_.enterButton >= 0)
         for (auto* edit : findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
@@ -283,8 +291,6 @@ void TCommandPage::build() {
                 guard([this] { press(static_cast<std::size_t>(row_.enterButton)); });
             });
     buildAutoRun();
-    if (row_.fields.empty() || row_.fields.back().kind != FieldKind::Memo) outer->addStretch();
-    outer->addLayout(buttons);
 }
 
 void TCommandPage::buildAutoRun() {
