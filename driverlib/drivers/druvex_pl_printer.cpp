@@ -326,6 +326,7 @@ bool TTarqDruvexPLPrinterDM::ProgramHeader(const std::string& HeaderValue, int /
         .Code("$f")
         .JoinedLines(HeaderValue)
         .Raw("\xFF")
+        .Texts(LoginOverride())
         .Confirm(NotInStatus)
         .Send();
 }

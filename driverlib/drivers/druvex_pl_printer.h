@@ -76,6 +76,9 @@ public:
     int StatusCounter() const { return FStatusCounter; }
 
 protected:
+    // Lines that end a programming command on models that name who issues it (see TALVO);
+    // none here.
+    virtual std::vector<std::string> LoginOverride() const { return {}; }
     // The TarqFPFeature values this model supports; IsSupported looks features up here.
     virtual std::span<const int> SupportedFeatures() const;
     // What a model reads out of a "#X" reply.

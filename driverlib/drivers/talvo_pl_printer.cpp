@@ -140,18 +140,6 @@ bool TTarqDruvexPL4PrinterDM::ProgramTaxRatesEx(const TarqFPTaxRates& Rates,
     return command.Confirm(RatesProgrammed(Rates, count)).Send();
 }
 
-bool TTarqDruvexPL4PrinterDM::ProgramHeader(const std::string& HeaderValue, int /*HeaderIndex*/,
-                                            int /*HeaderOptions*/) {
-    return Command()
-        .Num(0)
-        .Code("$f")
-        .JoinedLines(HeaderValue)
-        .Raw("\xFF")
-        .Texts(LoginOverride())
-        .Confirm(NotInStatus)
-        .Send();
-}
-
 // ---------------------------------------------------------------- receipts
 
 bool TTarqDruvexPL4PrinterDM::OpenReceipt() {

@@ -16,7 +16,6 @@ public:
     bool ProgramClock(double PresentTime) override;
     bool ProgramTaxRatesEx(const TarqFPTaxRates& Rates, TarqFPTaxRateNames* RateNames,
                            TarqFPTaxRateNames* RateInfos) override;
-    bool ProgramHeader(const std::string& HeaderValue, int HeaderIndex, int HeaderOptions) override;
     bool OpenReceipt() override;
     bool DepositItem(int DepositType, const std::string& Name, Currency Price, double Quantity,
                      const std::string& QuantityUnit, Currency Value) override;
@@ -75,7 +74,7 @@ protected:
 
     // The cash-desk and cashier lines that name who issues this one command when the
     // application changed them since the log-in; empty otherwise.
-    std::vector<std::string> LoginOverride() const;
+    std::vector<std::string> LoginOverride() const override;
     // A list's elements as texts (system code page), at most `limit` of them.
     std::vector<std::string> ListTexts(const ITarqFPVariantList* list, std::size_t limit) const;
     // The form code of a payment's amount type; std::nullopt for types without one.

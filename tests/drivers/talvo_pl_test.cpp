@@ -244,6 +244,8 @@ TEST_F(TalvoPL, LoginOverrideLines) {
     driver->ChangeLoginInfo("Ewa", "K1");
     ASSERT_TRUE(driver->DailyReport());
     EXPECT_EQ(LastCommand(), "#rK1\rEwa\r");
+    ASSERT_TRUE(driver->ProgramHeader("SKLEP", 0, 0));
+    EXPECT_EQ(LastCommand(), "0$fSKLEP\xFFK1\rEwa\r");
     driver->RestoreLoginInfo();
     ASSERT_TRUE(driver->CashBalanceReport());
     EXPECT_EQ(LastCommand(), "#t");
