@@ -3,6 +3,7 @@
 # to it, tarqfp running the receipt script through the control, then the paper roll and status.
 #   --model NAME    the printer model, driver and virtual printer alike (default "DRUVEX PL 1.0")
 #   --script FILE   the tarqfp requests to run (default the sample receipt)
+#   --fault OPTION  passed to fpsim, e.g. --fault "--hang-up 7" (repeatable)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -10,11 +11,13 @@ FPSIM="$BUILD_DIR/tools/fpsim/fpsim"
 TARQFP="$BUILD_DIR/tools/tarqfp/tarqfp"
 SCRIPT=""
 MODEL="DRUVEX PL 1.0"
+FAULTS=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --model) MODEL=${2:?--model takes a model name}; shift 2 ;;
     --script) SCRIPT=${2:?--script takes a file}; shift 2 ;;
-    *) echo "usage: $0 [--model NAME] [--script FILE]" >&2; exit 2 ;;
+    --fault) read -r -a more <<< "${2:?--fault takes an fpsim option}"; FAULTS+=("${more[@]}"); shift 2 ;;
+    *) echo "usage: $0 [--model NAME] [--script FILE] [--fault OPTION]..." >&2; exit 2 ;;
   esac
 done
 
@@ -38,10 +41,12 @@ cleanup() {
 trap cleanup EXIT
 
 : > "$work/roll.txt"
-"$FPSIM" --model "$MODEL" --port-name COM7 --fiscal ABC12345678 --header "Sklep Spożywczy „Pod Lipą”" \
-  --roll "$work/roll.txt" > "$work/fpsim.out" 2> "$work/fpsim.err" &
+# COM7 is mapped to a link that follows the printer when a fault drops its line.
+"$FPSIM" --model "$MODEL" --port-name COM7 --link "$work/printer" --fiscal ABC12345678 \
+  --header "Sklep Spożywczy „Pod Lipą”" --roll "$work/roll.txt" ${FAULTS[@]+"${FAULTS[@]}"} \
+  > "$work/fpsim.out" 2> "$work/fpsim.err" &
 fpsim_pid=$!
-# The first line fpsim prints is the port entry, e.g. COM7=/dev/pts/3.
+# The first line fpsim prints is the port entry, e.g. COM7=/tmp/tmp.x/printer.
 for _ in $(seq 1 50); do
   [ -s "$work/fpsim.out" ] && break
   sleep 0.1

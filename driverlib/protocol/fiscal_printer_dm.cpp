@@ -400,7 +400,11 @@ bool TTarqFiscalPrinterDM::ExecuteChecked(const std::string& payload, bool withC
     }
     // A printer that still does not answer gets nothing: the command is not sent.
     if (FResyncNeeded && !Resync()) return false;
-    if (setMode && !SetErrorMode(1)) return false;
+    // Setting the error mode does nothing twice: when its answer was lost and the printer
+    // answers again, it is set once more rather than failing a command that never went out.
+    if (setMode && !SetErrorMode(1) &&
+        !(AnswerLost(FLastError) && !FResyncNeeded && SetErrorMode(1)))
+        return false;
     FRefusedByPrinter = false;
     if (SendAndCheck(BuildFrame(payload, withCheck), checkStatus)) {
         if (!check) return true;

@@ -179,5 +179,34 @@ TEST_P(LostReply, EveryResultMatchesTheRollAndTheNextReceiptPrints) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, LostReply, ::testing::ValuesIn(Cases()), Name);
 
+// The error mode set before a command: its answer lost, or the line dropped right after it,
+// the command still goes out once and succeeds.
+TEST(LostReplyBeforeTheCommand, ErrorModeLostStillOpensTheReceiptOnce) {
+    test::FixedLocale locale;
+    int checked = 0;
+    for (const auto& name : PrinterDrivers().Names()) {
+        const auto* printer = fpsim::findModel(name);
+        if (!printer) continue;
+        for (const auto& [fault, kind] : {std::pair{Target::DropReply, test::LineKind::Memory},
+                                          std::pair{Target::HangUp, test::LineKind::Serial}}) {
+            const Line line{name, printer, false, kind};
+            const int open = CommandRequest(line, Step::Open);
+            Till clean({name, printer, false, test::LineKind::Memory});
+            clean.Open();
+            const auto requests = clean.line.printer.requests();
+            // The models that set it send "#e" and read the status before each command.
+            if (open < 3 ||
+                requests[static_cast<std::size_t>(open) - 3].find("#e") == std::string::npos)
+                continue;
+            Till till(line);
+            till.line.printer.faults().aim(fault, fault == Target::HangUp ? open - 2 : open - 1);
+            EXPECT_TRUE(till.Open()) << name << ": " << till.driver->GetLastErrorMessage();
+            EXPECT_TRUE(till.PrinterHasOpenReceipt()) << name;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 }  // namespace
 }  // namespace tarq

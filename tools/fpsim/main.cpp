@@ -1,5 +1,6 @@
 // fpsim: a virtual fiscal printer on a pseudo-terminal.
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -26,6 +27,18 @@ std::ostream* openOutput(const std::string& path, std::unique_ptr<std::ofstream>
     return file.get();
 }
 
+// Points the link at the terminal in one rename, so that a host opening it never finds it missing.
+// A path holding anything but a link is left alone.
+void pointLink(const std::string& link, const std::string& terminal) {
+    namespace fs = std::filesystem;
+    if (fs::exists(fs::symlink_status(link)) && !fs::is_symlink(fs::symlink_status(link)))
+        throw std::runtime_error(link + " exists and is no symbolic link");
+    const std::string fresh = link + ".new";
+    fs::remove(fresh);
+    fs::create_symlink(terminal, fresh);
+    fs::rename(fresh, link);
+}
+
 std::string toPrinterText(const std::string& utf8, bool mazovia) {
     const auto text = fromUtf8(utf8, "CP1250");
     return mazovia ? windows1250ToMazovia(text) : text;
@@ -48,6 +61,8 @@ int main(int argc, char** argv) {
     int errorMode = 0;
     bool silent = false, offline = false, paperOut = false, mechanismError = false;
     int delayMs = 0, cut = 0, corrupt = 0, nak = 0, nativeError = 0;
+    std::string linkPath;
+    std::vector<int> dropRequests, dropReplies, lateReplies, hangUps, restarts;
 
     app.add_option("--model", modelName, "Printer model to play")->capture_default_str();
     app.add_option("--port-name", portName,
@@ -57,6 +72,9 @@ int main(int argc, char** argv) {
     app.add_option("--roll", rollPath,
                    "File the paper roll is appended to ('-': standard output, '': nowhere)")
         ->capture_default_str();
+    app.add_option("--link", linkPath,
+                   "Keep a symbolic link here to the printer's terminal, printed in its place: a "
+                   "port mapped to the link follows the printer when its line is dropped");
     app.add_option("--log", logPath, "File the frame log is appended to ('-': standard output)");
     app.add_option("--fiscal", uniqueNumber,
                    "Start fiscalised with this unique number (default: a printer fresh from the "
@@ -81,6 +99,26 @@ int main(int argc, char** argv) {
     faults->add_option("--nak", nak, "Answer the next N commands with NAK, without running them");
     faults->add_option("--native-error", nativeError,
                        "Refuse the next command with this native error number");
+    // Requests (command frames and status polls) count from 1 in the order the printer takes
+    // them; each of these options may be given several times.
+    faults->add_option("--drop-request", dropRequests, "Lose request N on the wire")
+        ->check(CLI::PositiveNumber);
+    faults->add_option("--drop-reply", dropReplies, "Carry out request N and lose its answer")
+        ->check(CLI::PositiveNumber);
+    faults
+        ->add_option("--late-reply", lateReplies,
+                     "Carry out request N and send its answer just before the next one's")
+        ->check(CLI::PositiveNumber);
+    faults
+        ->add_option("--hang-up", hangUps,
+                     "Carry out request N, lose its answer and drop the line: the terminal "
+                     "closes and a new one takes its place (see --link)")
+        ->check(CLI::PositiveNumber);
+    faults
+        ->add_option("--restart", restarts,
+                     "Carry out request N, then switch off and on: the state is kept, the "
+                     "answer lost and the line dropped as with --hang-up")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
 
     const auto* model = findModel(modelName);
@@ -124,6 +162,15 @@ int main(int argc, char** argv) {
         f.corruptNextReplies(corrupt);
         f.nakNextCommands(nak);
         if (nativeError) f.failNextCommand(nativeError);
+        const std::pair<const std::vector<int>*, Faults::Target> aimed[] = {
+            {&dropRequests, Faults::Target::DropRequest},
+            {&dropReplies, Faults::Target::DropReply},
+            {&lateReplies, Faults::Target::LateReply},
+            {&hangUps, Faults::Target::HangUp},
+            {&restarts, Faults::Target::Restart}};
+        for (const auto& [requests, target] : aimed)
+            for (const int request : *requests)
+                f.aim(target, request);
 
         sigset_t signals;
         sigemptyset(&signals);
@@ -134,10 +181,28 @@ int main(int argc, char** argv) {
         sigaddset(&signals, SIGRTMIN);
         pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before the thread starts
 
-        PseudoTerminal pty;
-        std::cout << (portName.empty() ? pty.portPath() : portName + "=" + pty.portPath())
-                  << std::endl;
-        printer.attach(pty.printerFd(), baud);
+        auto pty = std::make_unique<PseudoTerminal>();
+        // The port entry: the link when there is one, else the terminal, whose path changes
+        // each time the line is dropped (the new entry is printed then).
+        const auto announce = [&] {
+            const std::string path = linkPath.empty() ? pty->portPath() : linkPath;
+            std::cout << (portName.empty() ? path : portName + "=" + path) << std::endl;
+        };
+        if (!linkPath.empty()) pointLink(linkPath, pty->portPath());
+        announce();
+        printer.attach(pty->printerFd(), baud, [&] {
+            // Closing the old terminal is what the host sees as the line going away. Runs on
+            // the serving thread: a failure is told and the printer goes on.
+            try {
+                auto fresh = std::make_unique<PseudoTerminal>();
+                if (!linkPath.empty()) pointLink(linkPath, fresh->portPath());
+                pty = std::move(fresh);
+                if (linkPath.empty()) announce();
+            } catch (const std::exception& e) {
+                std::cerr << "fpsim: the line stays as it was: " << e.what() << std::endl;
+            }
+            return pty->printerFd();
+        });
         // The state switches a person (or a script) flips while a printout runs.
         const struct {
             int signal;
@@ -158,6 +223,7 @@ int main(int argc, char** argv) {
             }
         }
         printer.detach();
+        if (!linkPath.empty()) std::filesystem::remove(linkPath);
     } catch (const std::exception& e) {
         std::cerr << "fpsim: " << e.what() << '\n';
         return 1;
