@@ -124,8 +124,9 @@ private slots:
         // first and the answer is No.
         const std::set<int> silent = {5, 15, 37, 57, 60, 76, 80, 81, 82};
         // Buttons that work on files (the dialogs are cancelled) or on an empty log.
-        const std::set<std::string> quiet = {"SavePrintoutToXMLBT", "LogSaveBT", "LogOpenBT",
-                                             "LogReplayBT"};
+        const std::set<std::string> quiet = {"SavePrintoutToXMLBT", "LogSaveBT",
+                                             "LogOpenBT",           "LogReplayBT",
+                                             "GraphicSendBT",       "GraphicChooseBT"};
         int pressed = 0;
         for (const auto& row : treeTable()) {
             if (row.number < 1) continue;
@@ -628,6 +629,46 @@ private slots:
         QTest::qWait(1500);
         QCOMPARE(boxes_.texts, QStringList{u("Wybierz port")});
         dlg.hide();
+    }
+
+    // The header picture goes in blocks, each confirmed by the status byte; a refused block
+    // ends the transfer with the printer's error, a missing file sends nothing.
+    void graphicHeaderGoesInConfirmedBlocks() {
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7(500);
+        TOperationsDlg& dlg = *p.dlg;
+        auto* page = dynamic_cast<TCommandPage*>(dlg.page(83));
+        QByteArray picture;
+        for (int i = 0; i < 600; ++i)
+            picture.append(static_cast<char>(i * 7));
+        QFile file(dir_.filePath("logo.bmp"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(picture) == picture.size());
+        file.close();
+        page->askFile = [&](bool save, const char*) { return save ? QString() : file.fileName(); };
+        page->findChild<QPushButton*>("GraphicChooseBT")->click();
+        QCOMPARE(field<QLineEdit>(dlg, 83, "GraphicFileED")->text(), file.fileName());
+
+        page->findChild<QPushButton*>("GraphicSendBT")->click();
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join("; ")));
+        auto stored = [&] {
+            return QByteArray::fromStdString(printer.state().programming.graphicHeader);
+        };
+        QCOMPARE(stored(), picture);
+        QCOMPARE(count(printer.frames(), "^f"), 3);
+        page->findChild<QPushButton*>("GraphicDeleteBT")->click();
+        settle(*p.main);
+        QVERIFY(stored().isEmpty());
+
+        printer.printer.faults().failNextCommand(4);
+        page->findChild<QPushButton*>("GraphicSendBT")->click();
+        QCOMPARE(p.messages, QStringList{u("Drukarka zgłosiła błąd")});
+        QCOMPARE(count(printer.frames(), "<- <ESC>P0^f"), 4);  // 3 before, 1 refused
+        QVERIFY(stored().isEmpty());
+
+        p.messages.clear();
+        field<QLineEdit>(dlg, 83, "GraphicFileED")->setText(dir_.filePath("missing.bmp"));
+        page->findChild<QPushButton*>("GraphicSendBT")->click();
+        QCOMPARE(p.messages, QStringList{u("Nie odnaleziono pliku")});
     }
 
     // The console sends each typed line on its channel once it is entered.

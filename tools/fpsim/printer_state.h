@@ -30,6 +30,8 @@ struct TaxRate {
 struct Programming {
     std::string header;  // printer code page, lines ended by CR
     std::vector<TaxRate> rates;
+    std::string graphicHeader;  // the picture printed above the header; empty: none
+    std::string graphicBlocks;  // the blocks of a picture on its way
 };
 
 // The receipt in progress and the outcome of the last one.

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "comm/control_chars.h"
 #include "comm/frame_codec.h"
-#include "tools/fpsim/field_reader.h"
 #include "tools/fpsim/command_context.h"
+#include "tools/fpsim/field_reader.h"
 #include "tools/fpsim/model_commands.h"
 
 namespace tarq::fpsim {
@@ -42,8 +43,9 @@ std::string rateText(const TaxRate& rate, bool uForm) {
 std::string cashInformation(const CommandContext& ctx, bool kind2, bool uForm) {
     const auto& s = ctx.state;
     std::string r = kind2 ? "2#X" : "1#X";
-    r += std::to_string(s.status.lastError) + ';' + (s.fiscal.fiscalised ? "1;" : "0;") + (s.receipt.open ? "1;" : "0;") +
-         (s.receipt.lastOk ? "1;" : "0;") + std::to_string(s.receipt.number) + ";0;";
+    r += std::to_string(s.status.lastError) + ';' + (s.fiscal.fiscalised ? "1;" : "0;") +
+         (s.receipt.open ? "1;" : "0;") + (s.receipt.lastOk ? "1;" : "0;") +
+         std::to_string(s.receipt.number) + ";0;";
     if (!s.fiscal.records.empty()) {
         const auto& d = s.fiscal.records.back().date;
         r += std::to_string(d.year % 100) + ';' + std::to_string(d.month) + ';' +
@@ -84,8 +86,9 @@ Outcome fiscalMemoryInfo(CommandContext& ctx, const Command&) {
     r += ';' + std::to_string(s.fiscal.records.size()) + ';' +
          std::to_string(2000 - s.fiscal.records.size()) + ";0/";
     for (std::size_t i = 0; i < 7; ++i)
-        r += (s.receipt.open && i < s.receipt.open->perRate().size() ? s.receipt.open->perRate()[i].toWireText()
-                                                           : std::string("0")) +
+        r += (s.receipt.open && i < s.receipt.open->perRate().size()
+                  ? s.receipt.open->perRate()[i].toWireText()
+                  : std::string("0")) +
              '/';
     return {0, withCheckCode(r)};
 }
@@ -124,7 +127,8 @@ Outcome startFiscalMemoryRead(CommandContext& ctx, const Command& c) {
 
 Outcome fiscalMemoryRecord(CommandContext& ctx, const Command&) {
     auto& s = ctx.state;
-    if (s.fiscal.serviceReadCursor >= s.fiscal.records.size()) return {0, withCheckCode("25#X0;0;0;0;0;0/")};
+    if (s.fiscal.serviceReadCursor >= s.fiscal.records.size())
+        return {0, withCheckCode("25#X0;0;0;0;0;0/")};
     const auto& record = s.fiscal.records[s.fiscal.serviceReadCursor];
     std::string r = "10#X" + std::to_string(++s.fiscal.serviceReadCursor) + ';' +
                     std::to_string(record.date.year % 100) + ';' +
@@ -171,6 +175,45 @@ Outcome receiptValue(CommandContext& ctx, const Command&) {
     return {0, "1#R" + total.toWireText()};
 }
 
+// A picture for the header arrives in blocks, "0^f" block/blocks/bytes/file size/ and the
+// block's bytes in hexadecimal; it replaces the old one with its last block. "1^f" deletes it.
+Outcome graphicHeaderBlock(CommandContext& ctx, const Command& c) {
+    FieldReader fields(c.body);
+    long long n[4] = {};
+    for (auto& value : n) {
+        const auto text = fields.amountText();
+        if (!text || text->empty() || text->find_first_not_of("0123456789") != std::string::npos)
+            return ctx.fail(Fault::ParamCount);
+        value = std::stoll(text->substr(0, 9));
+    }
+    const auto [block, blocks, bytes, size] = n;
+    auto& p = ctx.state.programming;
+    if (block == 0) p.graphicBlocks.clear();
+    std::string data;
+    try {
+        data = HexToBytes(fields.text().value_or(""));
+    } catch (const EConvertError&) {
+        return ctx.fail(Fault::BadParam);
+    }
+    if (block >= blocks || static_cast<long long>(data.size()) != bytes ||
+        static_cast<long long>(p.graphicBlocks.size() + data.size()) > size)
+        return ctx.fail(Fault::BadParam);
+    p.graphicBlocks += data;
+    if (block + 1 == blocks) {
+        if (static_cast<long long>(p.graphicBlocks.size()) != size)
+            return ctx.fail(Fault::BadParam);
+        p.graphicHeader = std::move(p.graphicBlocks);
+        p.graphicBlocks.clear();
+    }
+    return {};
+}
+
+Outcome deleteGraphicHeader(CommandContext& ctx, const Command&) {
+    ctx.state.programming.graphicHeader.clear();
+    ctx.state.programming.graphicBlocks.clear();
+    return {};
+}
+
 using K = CommandKind;
 
 // clang-format off
@@ -194,6 +237,8 @@ constexpr CommandRow kServiceRows[] = {
     {"&m",   std::nullopt, K::Query,   true,      exchangeRate},
     {"&a",   std::nullopt, K::Query,   false,     authorizationState},
     {"&r",   std::nullopt, K::Query,   false,     receiptValue},
+    {"^f",   0,            K::Setting, false,     graphicHeaderBlock},
+    {"^f",   1,            K::Setting, false,     deleteGraphicHeader},
 };
 // clang-format on
 

@@ -2,9 +2,12 @@
 // commands itself (flags 3) and reads the answers of the second link.
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "comm/control_chars.h"
 #include "comm/frame_codec.h"
+#include "platform/codepage.h"
 #include "service/engine/engine_text.h"
 #include "service/engine/kr270.h"
 #include "service/windows/operations/page_calls.h"
@@ -382,6 +385,54 @@ void applicationStatus(PageContext& c) {
     c.set("AppReplyME", "Funkcja: " + part(f, 0) + "\nTyp transakcji: " + part(f, 1) +
                             "\nOpcje transakcji: " + part(f, 2) + "\nKwota transakcji: " +
                             part(f, 3) + "\nDane transakcji: " + part(f, 4));
+}
+
+namespace {
+// Bytes of a picture per "^f" block: twice as many hexadecimal digits stay well inside a frame.
+constexpr std::size_t kGraphicBlock = 256;
+}  // namespace
+
+void graphicHeader(PageContext& c) {
+    std::ifstream file(systemToUtf8(c.v.get("GraphicFileED")), std::ios::binary);
+    const std::string picture((std::istreambuf_iterator<char>(file)), {});
+    if (!file.is_open() || picture.empty()) {
+        c.error(sys("Nie odnaleziono pliku"));
+        return;
+    }
+    const std::size_t blocks = (picture.size() + kGraphicBlock - 1) / kGraphicBlock;
+    for (std::size_t i = 0; i < blocks; ++i) {
+        const std::string data = picture.substr(i * kGraphicBlock, kGraphicBlock);
+        const std::string numbers = std::to_string(i) + "/" + std::to_string(blocks) + "/" +
+                                    std::to_string(data.size()) + "/" +
+                                    std::to_string(picture.size()) + "/";
+        c.kr.ResetPorts();
+        if (!send(c, "0^f" + numbers + BytesToHex(data) + "\r")) return;
+        // Each block is confirmed by the status byte: the command-done bit.
+        c.kr.SendCommand(std::string(1, wire::ENQ), 0);
+        const std::string status = c.kr.ReadWithTimeout("", 1, c.kr.ReplyTimeout);
+        if (status.empty()) {
+            c.error(sys("Błąd podczas przesyłania pliku"));
+            return;
+        }
+        if ((static_cast<unsigned char>(status[0]) & 0x04) == 0) {
+            c.error(sys("Drukarka zgłosiła błąd"));
+            return;
+        }
+        if (!c.pump()) return;
+    }
+}
+
+void deleteGraphicHeader(PageContext& c) {
+    send(c, "1^f0/0/0/0/\r");
+}
+
+void chooseGraphicFile(PageContext& c) {
+    const std::string path = c.chooseFile(false, "bmp");
+    if (!path.empty()) c.set("GraphicFileED", utf8ToSystem(path));
+}
+
+void barcode(PageContext& c) {
+    send(c, (c.v.number("BarcodeKindCO") == 0 ? "253$w" : "254$w") + T(c, "BarcodeED") + "\r");
 }
 
 void networkSettings(PageContext& c) {

@@ -74,6 +74,10 @@ void events(PageContext& c);                 // 80
 bool newEvents(PageContext& c);              // 80 automatic mode
 void pc2Control(PageContext& c);             // 81
 void applicationStatus(PageContext& c);      // 82
+void graphicHeader(PageContext& c);          // 83
+void deleteGraphicHeader(PageContext& c);    // 83
+void chooseGraphicFile(PageContext& c);      // 83
+void barcode(PageContext& c);                // 84
 void networkSettings(PageContext& c);        // 85
 void printoutData(PageContext& c);           // 86
 void serialNumber(PageContext& c);           // 87

@@ -41,6 +41,7 @@ QString pageFileFilter(const char* extension) {
         {"dwn", "Pliki dodatkowych wydruków niefiskalnych (*.dwn)"},
         {"log", "Pliki logu komunikacji (*.log)"},
         {"xml", "Pliki XML (*.xml)"},
+        {"bmp", "Obrazki (*.bmp)"},
     };
     for (const auto& r : rows)
         if (std::strcmp(r.extension, extension) == 0)

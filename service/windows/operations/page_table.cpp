@@ -698,6 +698,15 @@ std::vector<PageRow> buildPages() {
         {F::Edit, "AppDataED", "Dane transakcji", "TEST"},
         {F::Memo, "AppReplyME", "Odpowiedź", ""}},
      {call("Wyslij", "AppBT", c::applicationStatus)}},
+    {83, "Nagłówek graficzny", {
+        {F::Edit, "GraphicFileED", "Plik z obrazkiem", "logo.bmp"}},
+     {call("Wyslij", "GraphicSendBT", c::graphicHeader),
+      call("Usun", "GraphicDeleteBT", c::deleteGraphicHeader),
+      call("Wybierz plik...", "GraphicChooseBT", c::chooseGraphicFile)}},
+    {84, "Kod kreskowy", {
+        {F::Combo, "BarcodeKindCO", "Linia wydruku", "253|254"},
+        {F::Edit, "BarcodeED", "Kod", "5901234123457"}},
+     {call("Drukuj", "BarcodeBT", c::barcode)}},
     {86, "Transmisja danych wydruku", {
         {F::Edit, "PrintoutKindED", "Rodzaj", "1"}, {F::Edit, "PrintoutBlockED", "Blok", "0"},
         {F::Edit, "PrintoutCountED", "Ilość bloków", "1"}, {F::Edit, "PrintoutSizeED", "Rozmiar", "4"},
@@ -813,7 +822,8 @@ const std::vector<TreeRow>& treeTable() {
         {1, 77, "Logowanie transmisji"}, {1, 78, "Sterowanie liniami modemowymi"},
         {1, 79, "Testy tunelowania"}, {1, 80, "Informacje o zdarzeniach"},
         {1, 81, "Sterowanie aplikacją PC2 z PC i odbiór statusu"},
-        {1, 82, "Sterowanie statusem aplikacji"}, {1, 86, "Transmisja danych wydruku"},
+        {1, 82, "Sterowanie statusem aplikacji"}, {1, 83, "Nagłówek graficzny"},
+        {1, 84, "Kod kreskowy"}, {1, 86, "Transmisja danych wydruku"},
         {1, 89, "Testy konsoli"}, {1, 91, "Test DLE"}, {1, 92, "Kopia elektroniczna"},
     };
     // clang-format on
