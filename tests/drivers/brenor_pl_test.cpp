@@ -165,8 +165,47 @@ TEST_F(BrenorPL, ACollectionReadThatFailsHalfWayAddsNothing) {
         return std::string("\x1bP1?l2/broken\x1b\\");
     };
     auto receipt = makeRef<ITarqFPReceipt>();
+    receipt->Items->Add();
+    receipt->Items->Items(0)->Name = "Kept";
     EXPECT_FALSE(driver->ReadLastReceiptItems(receipt.get()));
-    EXPECT_EQ(receipt->Items->Count(), 0);
+    ASSERT_EQ(receipt->Items->Count(), 1);
+    EXPECT_EQ(receipt->Items->Items(0)->Name, "Kept");
+}
+
+TEST_F(BrenorPL, ACollectionReadLeavesExactlyThePrintersRecords) {
+    printer->answer = [](const std::string& payload) {
+        if (payload == "1;1?l") return Verified("1?l" + kItemFields);
+        if (payload == "3;1?l") return Verified("3?l1/1/12.5/Karta\r");
+        return Verified(payload.substr(0, 1) + "?l");
+    };
+    auto receipt = makeRef<ITarqFPReceipt>();
+    for (int i = 0; i < 3; ++i) {
+        receipt->Items->Add();
+        receipt->Payments->Add(ofpatCash, "Old", Currency::fromUnits(1), "");
+    }
+    for (int read = 0; read < 2; ++read) {
+        ASSERT_TRUE(driver->ReadLastReceiptItems(receipt.get())) << read;
+        ASSERT_TRUE(driver->ReadLastReceiptPaymentForms(receipt.get())) << read;
+        ASSERT_EQ(receipt->Items->Count(), 1) << read;
+        EXPECT_EQ(receipt->Items->Items(0)->Name, "Mleko 3,2%");
+        ASSERT_EQ(receipt->Payments->Count(), 1) << read;
+        EXPECT_EQ(receipt->Payments->Items(0)->Name, "Karta");
+    }
+}
+
+TEST_F(BrenorPL, AWholeReceiptReadThatFailsChangesNothing) {
+    // Items read, deposits broken: the items already read are not stored either.
+    printer->answer = [](const std::string& payload) {
+        if (payload == "1;1?l") return Verified("1?l" + kItemFields);
+        if (payload == "1;2?l") return Verified("1?l");
+        return std::string("\x1bP2?l1/broken\x1b\\");
+    };
+    auto receipt = makeRef<ITarqFPReceipt>();
+    receipt->Items->Add();
+    receipt->Items->Items(0)->Name = "Kept";
+    EXPECT_FALSE(driver->ReadLastReceipt(receipt.get()));
+    ASSERT_EQ(receipt->Items->Count(), 1);
+    EXPECT_EQ(receipt->Items->Items(0)->Name, "Kept");
 }
 
 TEST_F(BrenorPL, AuxiliaryReadAsksInPiecesOf256) {
