@@ -159,17 +159,28 @@ TEST_F(BrenorPL, DepositTypeFollowsTheQuantitySign) {
     EXPECT_EQ(receipt->Deposits->Items(1)->Quantity, -1);
 }
 
-TEST_F(BrenorPL, ACollectionReadThatFailsHalfWayAddsNothing) {
-    printer->answer = [](const std::string& payload) {
-        if (payload == "1;1?l") return Verified("1?l" + kItemFields);
-        return std::string("\x1bP1?l2/broken\x1b\\");
+TEST_F(BrenorPL, AReadThatFailsHalfWayChangesNothing) {
+    const struct {
+        const char* broken;  // the request answered with garbage
+        bool (TTarqDruvexPL7PrinterDM::*read)(ITarqFPReceipt*);
+    } cases[] = {
+        {"1;2?l", &TTarqDruvexPL7PrinterDM::ReadLastReceiptItems},
+        // Items read whole, deposits broken: the items are not stored either.
+        {"2;1?l", &TTarqDruvexPL7PrinterDM::ReadLastReceipt},
     };
-    auto receipt = makeRef<ITarqFPReceipt>();
-    receipt->Items->Add();
-    receipt->Items->Items(0)->Name = "Kept";
-    EXPECT_FALSE(driver->ReadLastReceiptItems(receipt.get()));
-    ASSERT_EQ(receipt->Items->Count(), 1);
-    EXPECT_EQ(receipt->Items->Items(0)->Name, "Kept");
+    for (const auto& c : cases) {
+        printer->answer = [&c](const std::string& payload) {
+            if (payload == "1;1?l") return Verified("1?l" + kItemFields);
+            if (payload == c.broken) return std::string("\x1bP1?l2/broken\x1b\\");
+            return Verified(payload.substr(0, 1) + "?l");
+        };
+        auto receipt = makeRef<ITarqFPReceipt>();
+        receipt->Items->Add();
+        receipt->Items->Items(0)->Name = "Kept";
+        EXPECT_FALSE(((*driver).*c.read)(receipt.get())) << c.broken;
+        ASSERT_EQ(receipt->Items->Count(), 1) << c.broken;
+        EXPECT_EQ(receipt->Items->Items(0)->Name, "Kept");
+    }
 }
 
 TEST_F(BrenorPL, ACollectionReadLeavesExactlyThePrintersRecords) {
@@ -191,21 +202,6 @@ TEST_F(BrenorPL, ACollectionReadLeavesExactlyThePrintersRecords) {
         ASSERT_EQ(receipt->Payments->Count(), 1) << read;
         EXPECT_EQ(receipt->Payments->Items(0)->Name, "Karta");
     }
-}
-
-TEST_F(BrenorPL, AWholeReceiptReadThatFailsChangesNothing) {
-    // Items read, deposits broken: the items already read are not stored either.
-    printer->answer = [](const std::string& payload) {
-        if (payload == "1;1?l") return Verified("1?l" + kItemFields);
-        if (payload == "1;2?l") return Verified("1?l");
-        return std::string("\x1bP2?l1/broken\x1b\\");
-    };
-    auto receipt = makeRef<ITarqFPReceipt>();
-    receipt->Items->Add();
-    receipt->Items->Items(0)->Name = "Kept";
-    EXPECT_FALSE(driver->ReadLastReceipt(receipt.get()));
-    ASSERT_EQ(receipt->Items->Count(), 1);
-    EXPECT_EQ(receipt->Items->Items(0)->Name, "Kept");
 }
 
 TEST_F(BrenorPL, AuxiliaryReadAsksInPiecesOf256) {
