@@ -85,6 +85,19 @@ std::optional<std::size_t> eraseFirstSection(std::vector<std::string>& lines,
     return range->header;
 }
 
+// Removes every line of that key from the first section of that name; whether there was any.
+bool eraseKey(std::vector<std::string>& lines, std::string_view section, std::string_view key) {
+    auto range = findSection(lines, section);
+    if (!range) return false;
+    bool erased = false;
+    while (const auto index = findKey(lines, *range, key)) {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*index));
+        --range->end;
+        erased = true;
+    }
+    return erased;
+}
+
 // Names and values are stored on one line each; what would split or disguise a line is refused.
 void checkWritable(const std::string& what, std::string_view text, std::string_view forbidden) {
     if (text.find_first_of(std::string("\r\n\0", 3)) != std::string_view::npos ||
@@ -255,7 +268,8 @@ void IniFile::replaceSections(const std::vector<IniSection>& sections) {
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*at), block.begin(),
                          block.end());
         } else {
-            if (!lines.empty() && !trimmed(lines.back(), kSpacesAndTabs).empty()) lines.emplace_back();
+            if (!lines.empty() && !trimmed(lines.back(), kSpacesAndTabs).empty())
+                lines.emplace_back();
             lines.insert(lines.end(), block.begin(), block.end());
         }
     }
@@ -265,15 +279,7 @@ void IniFile::replaceSections(const std::vector<IniSection>& sections) {
 void IniFile::deleteKey(const std::string& section, const std::string& key) {
     std::lock_guard lock(writeMutex);
     auto lines = load();
-    auto range = findSection(lines, section);
-    if (!range) return;
-    bool erased = false;
-    while (const auto index = findKey(lines, *range, key)) {
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*index));
-        --range->end;
-        erased = true;
-    }
-    if (erased) save(lines);
+    if (eraseKey(lines, section, key)) save(lines);
 }
 
 bool IniFile::sectionExists(const std::string& section) const {
@@ -377,6 +383,10 @@ void IniContent::writeString(const std::string& section, const std::string& key,
         lines.push_back("[" + section + "]");
         lines.push_back(key + "=" + value);
     }
+}
+
+void IniContent::deleteKey(const std::string& section, const std::string& key) {
+    eraseKey(lines_, section, key);
 }
 
 void IniContent::eraseSection(const std::string& section) {

@@ -32,6 +32,7 @@ public:
     // Throws std::invalid_argument for a name or value that would split or disguise a line.
     void writeString(const std::string& section, const std::string& key, const std::string& value);
     void eraseSection(const std::string& section);
+    void deleteKey(const std::string& section, const std::string& key);
     const std::vector<std::string>& lines() const { return lines_; }
 
 private:

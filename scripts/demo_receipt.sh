@@ -21,7 +21,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-# ZUNO MKI opens receipts only with OpenReceiptEx and comes with its rates programmed.
+# ZUNO MKI opens receipts only with OpenReceiptEx.
 if [ -z "$SCRIPT" ]; then
   case "$MODEL" in
     "ZUNO MKI 1.0") SCRIPT=tools/tarqfp/examples/sample_receipt_mki.jsonl ;;

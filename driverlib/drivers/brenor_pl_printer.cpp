@@ -140,21 +140,37 @@ void TTarqDruvexPL7PrinterDM::Store(ITarqFPAmount& amount, const LastReceiptReco
     amount.CurrencyName = record.currency;
 }
 
-template <class Collection>
-bool TTarqDruvexPL7PrinterDM::ReadAll(char kind, Collection& collection) {
+std::optional<std::vector<LastReceiptRecord>> TTarqDruvexPL7PrinterDM::ReadRecords(char kind) {
     std::vector<LastReceiptRecord> records;
     for (int index = 1;; ++index) {
         if (index > kMaxRecords) {
             FLastError = ofpeDataError;
-            return false;
+            return std::nullopt;
         }
         auto record = ReadRecord(kind, index);
-        if (!record) return false;
-        if (record->empty) break;
+        if (!record) return std::nullopt;
+        if (record->empty) return records;
         records.push_back(std::move(*record));
     }
-    for (const auto& record : records)
-        Store(*collection.append(), record);
+}
+
+template <class Collection>
+void TTarqDruvexPL7PrinterDM::Replace(Collection& collection,
+                                      const std::vector<LastReceiptRecord>& records) {
+    // Items are made before the list changes, so a failure leaves it as it was.
+    std::vector<decltype(collection.create())> items;
+    for (const auto& record : records) {
+        items.push_back(collection.create());
+        Store(*items.back(), record);
+    }
+    collection.assign(std::move(items));
+}
+
+template <class Collection>
+bool TTarqDruvexPL7PrinterDM::ReadAll(char kind, Collection& collection) {
+    const auto records = ReadRecords(kind);
+    if (!records) return false;
+    Replace(collection, *records);
     return true;
 }
 
@@ -214,8 +230,18 @@ bool TTarqDruvexPL7PrinterDM::ReadLastReceiptPaymentForms(ITarqFPReceipt* Receip
 }
 
 bool TTarqDruvexPL7PrinterDM::ReadLastReceipt(ITarqFPReceipt* Receipt) {
-    return ReadLastReceiptItems(Receipt) && ReadLastReceiptDeposits(Receipt) &&
-           ReadLastReceiptSummary(Receipt);
+    if (!Receipt) return Command().Require(false, ofpeParameterError).Send();
+    // All three parts are read before any is stored: a failed read leaves the receipt as it was.
+    const auto items = ReadRecords('1');
+    if (!items) return false;
+    const auto deposits = ReadRecords('2');
+    if (!deposits) return false;
+    const auto summary = ReadRecord('0', 0);
+    if (!summary) return false;
+    Replace(*Receipt->Items, *items);
+    Replace(*Receipt->Deposits, *deposits);
+    Store(*Receipt, *summary);
+    return true;
 }
 
 bool TTarqDruvexPL7PrinterDM::EFTReadLastReceiptData(std::string& PaymentAmount,

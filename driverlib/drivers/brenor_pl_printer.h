@@ -5,6 +5,7 @@
 // verified frame (see brenor_replies.h).
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "driverlib/drivers/brenor_replies.h"
 #include "driverlib/drivers/zuno_pl_printer.h"
@@ -58,8 +59,12 @@ private:
     void Store(ITarqFPReceiptItem& item, const LastReceiptRecord& record);
     void Store(ITarqFPDeposit& deposit, const LastReceiptRecord& record);
     void Store(ITarqFPAmount& amount, const LastReceiptRecord& record);
-    // Records 1, 2, ... of one kind until the printer has no more, added to the collection only
-    // when all were read.
+    // Records 1, 2, ... of one kind until the printer has no more.
+    std::optional<std::vector<LastReceiptRecord>> ReadRecords(char kind);
+    // The collection made to hold exactly these records.
+    template <class Collection>
+    void Replace(Collection& collection, const std::vector<LastReceiptRecord>& records);
+    // ReadRecords into the collection, which is left as it was when any read fails.
     template <class Collection>
     bool ReadAll(char kind, Collection& collection);
     // Stores a text the printer sent into an object field.

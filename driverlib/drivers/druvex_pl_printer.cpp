@@ -245,7 +245,7 @@ bool TTarqDruvexPLPrinterDM::ReadDLEStatusV(bool& OnLine, bool& PaperOut, bool& 
 }
 
 bool TTarqDruvexPLPrinterDM::InterpretStatus(const FullStatusReply& reply, StatusValues& values) {
-    // Rates, receipt count, a sale total per rate (one more for J below seven rates), cash.
+    // Rates, receipt count, a sale total per rate (one more for J where the model has it), cash.
     const int rates = StatusRateCount(reply);
     if (rates > kTaxRateCount) return false;
     StatusFieldReader fields(reply);
@@ -253,7 +253,7 @@ bool TTarqDruvexPLPrinterDM::InterpretStatus(const FullStatusReply& reply, Statu
     if (!fields.Rates(rates, values.rates) || !fields.Integer(values.receiptCount)) return false;
     for (int i = 0; i < rates; ++i)
         if (!fields.Amount(totals.Totals[i])) return false;
-    if (rates < 7 && !fields.Amount(totals.Totals[9])) return false;
+    if (StatusHasTotalJ(rates) && !fields.Amount(totals.Totals[9])) return false;
     if (!fields.Amount(totals.TotalCash)) return false;
     values.uniqueNumber = reply.uniqueNumber;
     return true;

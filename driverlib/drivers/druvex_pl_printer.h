@@ -96,6 +96,8 @@ protected:
     virtual int StatusRateCount(const FullStatusReply& reply) const {
         return FamilyRateCount(reply);
     }
+    // Whether the sale totals end with one more total (read into TotalJ) after the rates' own.
+    virtual bool StatusHasTotalJ(int rates) const { return rates < 7; }
     const NativeErrorTable* NativeErrors() const override;
     bool ConfirmsByFullStatus() const override { return true; }
     // The family's printers take at most this many payload bytes in one frame.

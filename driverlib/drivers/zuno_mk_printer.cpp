@@ -34,10 +34,10 @@ int TTarqDruvexMK1PrinterDM::StatusRateCount(const FullStatusReply& reply) const
 
 bool TTarqDruvexMK1PrinterDM::InterpretStatus(const FullStatusReply& reply, StatusValues& values) {
     // The family's fields. The unique number is the text behind the cash field up to the first
-    // CR; the "/" this layout has more than the family's comes after it.
+    // CR; the cash in the second currency, the "/" this layout has more, comes after it.
     if (!TTarqDruvexPLPrinterDM::InterpretStatus(reply, values)) return false;
     const int rates = StatusRateCount(reply);
-    const std::size_t read = 2 * static_cast<std::size_t>(rates) + (rates < 7 ? 1 : 0) + 2;
+    const std::size_t read = 2 * static_cast<std::size_t>(rates) + 3;
     std::string behind;
     for (std::size_t i = read; i < reply.fields.size(); ++i)
         behind += reply.fields[i] + '/';

@@ -42,6 +42,8 @@ public:
 protected:
     std::string_view StatusCommand() const override { return "#s"; }
     int StatusRateCount(const FullStatusReply& reply) const override;
+    // Its rate count needs the total after the rates' own with seven rates too.
+    bool StatusHasTotalJ(int) const override { return true; }
     bool InterpretStatus(const FullStatusReply& reply, StatusValues& values) override;
 
 private:

@@ -40,11 +40,17 @@ public:
     // A new item with its defaults, appended; throws the creation error when the item class
     // cannot be created, leaving the list as it was.
     Ref<Item> append() {
-        ensureDataObjectClassesRegistered();
-        Ref<Item> item = ClassRegistry::instance().createAs<Item>(Item::kClassId);
+        Ref<Item> item = create();
         items_.push_back(item);
         return item;
     }
+    // A new item with its defaults, not in any list yet; throws the creation error.
+    static Ref<Item> create() {
+        ensureDataObjectClassesRegistered();
+        return ClassRegistry::instance().createAs<Item>(Item::kClassId);
+    }
+    // The list becomes exactly these items.
+    void assign(std::vector<Ref<Item>> items) { items_ = std::move(items); }
 
 protected:
     // The first item whose field equals the value exactly; null when none (the Find* members).

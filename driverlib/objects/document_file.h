@@ -4,6 +4,7 @@
 // "1"/"0" (any non-zero number reads as true), and a key missing on reading leaves its property
 // as it was.
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,13 +29,21 @@ bool saveDocumentFile(const std::string& fileName, const std::function<void(IniC
 bool loadDocumentFile(const std::string& fileName,
                       const std::function<void(const IniContent&)>& read);
 
+// A text value. One without line breaks is stored verbatim, as files have always held it; one
+// with line breaks is stored escaped on its line, and the key + ".Escaped" = "1" beside it says so.
+void writeDocumentText(IniContent& file, const std::string& section, const std::string& key,
+                       const std::string& value);
+// The text as written by writeDocumentText; nullopt when the key is missing.
+std::optional<std::string> readDocumentText(const IniContent& file, const std::string& section,
+                                            const std::string& key);
+
 template <class T>
 void writeDocumentKeys(IniContent& file, const std::string& section, const T& object,
                        std::span<const DocumentKey<T>> layout) {
     for (const auto& k : layout) {
         const std::string key(k.key);
         if (const auto text = std::get_if<std::string T::*>(&k.property))
-            file.writeString(section, key, utf8ToSystem(object.**text));
+            writeDocumentText(file, section, key, utf8ToSystem(object.**text));
         else
             file.writeString(section, key, object.*std::get<bool T::*>(k.property) ? "1" : "0");
     }
@@ -48,11 +57,11 @@ template <class T>
 void readDocumentKeys(const IniContent& file, const std::string& section, T& object,
                       std::span<const DocumentKey<T>> layout) {
     for (const auto& k : layout) {
-        const auto value = file.find(section, std::string(k.key));
-        if (!value) continue;
+        const std::string key(k.key);
         if (const auto text = std::get_if<std::string T::*>(&k.property)) {
-            object.** text = systemToUtf8(*value);
-        } else {
+            if (const auto value = readDocumentText(file, section, key))
+                object.** text = systemToUtf8(*value);
+        } else if (const auto value = file.find(section, key)) {
             bool& flag = object.*std::get<bool T::*>(k.property);
             flag = documentFlag(*value, flag);
         }

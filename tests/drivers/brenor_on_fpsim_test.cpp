@@ -87,6 +87,15 @@ TEST_F(BrenorOnFpsim, AReceiptReadsBackWhole) {
     EXPECT_EQ(receipt->Change, 10.2);
     EXPECT_EQ(receipt->DateTime.days, test::Date(2024, 3, 7, 12, 0));
 
+    // Reading again leaves the collections holding what the printer has, not twice as much.
+    ASSERT_TRUE(driver->ReadLastReceiptPaymentForms(receipt.get())) << Error();
+    const auto payments = receipt->Payments->Count();
+    ASSERT_TRUE(driver->ReadLastReceipt(receipt.get())) << Error();
+    ASSERT_TRUE(driver->ReadLastReceiptItems(receipt.get())) << Error();
+    ASSERT_TRUE(driver->ReadLastReceiptPaymentForms(receipt.get())) << Error();
+    EXPECT_EQ(receipt->Items->Count(), 2);
+    EXPECT_EQ(receipt->Payments->Count(), payments);
+
     bool empty = false;
     auto item = makeRef<ITarqFPReceiptItem>();
     ASSERT_TRUE(driver->ReadLastReceiptItem(3, item.get(), empty)) << Error();

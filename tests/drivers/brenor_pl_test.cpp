@@ -159,14 +159,49 @@ TEST_F(BrenorPL, DepositTypeFollowsTheQuantitySign) {
     EXPECT_EQ(receipt->Deposits->Items(1)->Quantity, -1);
 }
 
-TEST_F(BrenorPL, ACollectionReadThatFailsHalfWayAddsNothing) {
+TEST_F(BrenorPL, AReadThatFailsHalfWayChangesNothing) {
+    const struct {
+        const char* broken;  // the request answered with garbage
+        bool (TTarqDruvexPL7PrinterDM::*read)(ITarqFPReceipt*);
+    } cases[] = {
+        {"1;2?l", &TTarqDruvexPL7PrinterDM::ReadLastReceiptItems},
+        // Items read whole, deposits broken: the items are not stored either.
+        {"2;1?l", &TTarqDruvexPL7PrinterDM::ReadLastReceipt},
+    };
+    for (const auto& c : cases) {
+        printer->answer = [&c](const std::string& payload) {
+            if (payload == "1;1?l") return Verified("1?l" + kItemFields);
+            if (payload == c.broken) return std::string("\x1bP1?l2/broken\x1b\\");
+            return Verified(payload.substr(0, 1) + "?l");
+        };
+        auto receipt = makeRef<ITarqFPReceipt>();
+        receipt->Items->Add();
+        receipt->Items->Items(0)->Name = "Kept";
+        EXPECT_FALSE(((*driver).*c.read)(receipt.get())) << c.broken;
+        ASSERT_EQ(receipt->Items->Count(), 1) << c.broken;
+        EXPECT_EQ(receipt->Items->Items(0)->Name, "Kept");
+    }
+}
+
+TEST_F(BrenorPL, ACollectionReadLeavesExactlyThePrintersRecords) {
     printer->answer = [](const std::string& payload) {
         if (payload == "1;1?l") return Verified("1?l" + kItemFields);
-        return std::string("\x1bP1?l2/broken\x1b\\");
+        if (payload == "3;1?l") return Verified("3?l1/1/12.5/Karta\r");
+        return Verified(payload.substr(0, 1) + "?l");
     };
     auto receipt = makeRef<ITarqFPReceipt>();
-    EXPECT_FALSE(driver->ReadLastReceiptItems(receipt.get()));
-    EXPECT_EQ(receipt->Items->Count(), 0);
+    for (int i = 0; i < 3; ++i) {
+        receipt->Items->Add();
+        receipt->Payments->Add(ofpatCash, "Old", Currency::fromUnits(1), "");
+    }
+    for (int read = 0; read < 2; ++read) {
+        ASSERT_TRUE(driver->ReadLastReceiptItems(receipt.get())) << read;
+        ASSERT_TRUE(driver->ReadLastReceiptPaymentForms(receipt.get())) << read;
+        ASSERT_EQ(receipt->Items->Count(), 1) << read;
+        EXPECT_EQ(receipt->Items->Items(0)->Name, "Mleko 3,2%");
+        ASSERT_EQ(receipt->Payments->Count(), 1) << read;
+        EXPECT_EQ(receipt->Payments->Items(0)->Name, "Karta");
+    }
 }
 
 TEST_F(BrenorPL, AuxiliaryReadAsksInPiecesOf256) {

@@ -168,5 +168,43 @@ TEST_F(ZunoMkiOnVirtualPrinter, ReceiptInTwoCurrenciesAndAReturn) {
     EXPECT_TRUE(Printed("Vrateno"));
 }
 
+TEST_F(ZunoMkiOnVirtualPrinter, SevenRatesProgrammedAndTheStatusReadBackWhole) {
+    // The rates as the control's ProgramTaxRates(18, 5, 7, -1, -1, -1, -2) hands them on.
+    TarqFPTaxRates rates;
+    rates.TAXRatesUsed = 10;
+    rates.TAXRates = {18, 5, 7, 101, 101, 101, 100, 101, 101, 101};
+    ASSERT_TRUE(driver->ProgramTaxRatesEx(rates, nullptr, nullptr)) << Error();
+    const auto programmed = Printer().programming.rates;
+    ASSERT_EQ(programmed.size(), 7u);
+    EXPECT_EQ(programmed[0].percent, Cy("18"));
+    EXPECT_EQ(programmed[6].kind, fpsim::TaxRate::Kind::Exempt);
+
+    ASSERT_TRUE(driver->ProgramIDNo("MK7", 0, 0, "")) << Error();
+    ASSERT_TRUE(driver->ProgramExchangeRate("EUR", Cy("61.5"))) << Error();
+    ASSERT_TRUE(driver->OpenReceiptEx(ofprtSale, 0, 0)) << Error();
+    ASSERT_TRUE(driver->ReceiptItem("Leb", "A", Cy("100"), 1, "", Cy("100"), {}, 0)) << Error();
+    ASSERT_TRUE(driver->ReceiptItem("Lek", "G", Cy("40"), 1, "", Cy("40"), {}, 0)) << Error();
+    auto euros = makeRef<ITarqFPAmount>();
+    euros->AmountType = ofpatCashInOtherCurrency;
+    euros->Value = Cy("2");
+    euros->CurrencyName = "EUR";
+    ASSERT_TRUE(driver->PaymentItemEx(euros.get())) << Error();
+    ASSERT_TRUE(driver->CloseReceiptEx2(Summary({{ofpatCash, "17"}, {ofpatTotal, "140"}}).get()))
+        << Error();
+
+    ASSERT_TRUE(driver->RefreshPrinterInfo()) << Error();
+    EXPECT_EQ(driver->PrnTaxRates().TAXRatesUsed, 7);
+    EXPECT_EQ(driver->PrnTaxRates().TAXRates[0], 18);
+    EXPECT_EQ(driver->PrnTaxRates().TAXRates[6], kTaxRateExempt);
+    EXPECT_EQ(driver->PrnSaleTotals().Totals[0], Cy("100"));
+    EXPECT_EQ(driver->PrnSaleTotals().Totals[6], Cy("40"));
+    EXPECT_EQ(driver->PrnSaleTotals().TotalCash, Printer().totals.cash);
+    const auto status = driver->PrnStatus();
+    EXPECT_EQ(status.IDNo, "MK7");
+    EXPECT_EQ(status.ReceiptCount, 1);
+    EXPECT_TRUE(status.LastCmdOK);
+    EXPECT_EQ(Printer().exchange.cash, Cy("2"));
+}
+
 }  // namespace
 }  // namespace tarq

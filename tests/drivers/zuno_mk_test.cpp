@@ -155,6 +155,18 @@ TEST_F(ZunoMKI, StatusLayoutCountsRatesItsOwnWay) {
     EXPECT_EQ(driver->PrnSaleTotals().TotalCash, Currency::fromUnits(1000));
     EXPECT_EQ(driver->PrinterIDNo(), "ABC123");
     EXPECT_EQ(printer->payloads.back(), "#s");
+
+    // Seven rates keep the total after the rates' own: 19 "/" in all; the cash in the second
+    // currency follows the unique number.
+    printer->statusReply = Frame("1#X0;1;0;1;0;0;9;3;7/23/8/5/0/101/101/100/12/" +
+                                 std::string("100/200/300/400/0/0/50/7/1000/ABC123\r25/"));
+    ASSERT_TRUE(driver->RefreshPrinterInfo());
+    EXPECT_EQ(driver->PrnTaxRates().TAXRatesUsed, 7);
+    EXPECT_EQ(driver->PrnTaxRates().TAXRates[6], kTaxRateExempt);
+    EXPECT_EQ(driver->PrnSaleTotals().Totals[6], Currency::fromUnits(50));
+    EXPECT_EQ(driver->PrnSaleTotals().Totals[9], Currency::fromUnits(7));
+    EXPECT_EQ(driver->PrnSaleTotals().TotalCash, Currency::fromUnits(1000));
+    EXPECT_EQ(driver->PrnStatus().IDNo, "ABC123");
 }
 
 TEST_F(ZunoMKI, CloseShapes) {

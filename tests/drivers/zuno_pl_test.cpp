@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -417,7 +418,7 @@ TEST_F(ZunoPL, StoredReconciliationReportPrintsAgainFromRR) {
     begin->MerchName = "Sklep";
     auto end = makeRef<ITarqFPEFTReconciliationReportEnd>();
     end->HoldCardFlag = true;
-    end->HoldCards = "1111";
+    end->HoldCards = "1111\r\n2222\n3333";
     ASSERT_TRUE(driver->EFTOpenReconciliationReport(begin.get()));
     for (const char* pan : {"1", "2", "3"}) {
         auto item = makeRef<ITarqFPEFTReconciliationReportItem>();
@@ -426,6 +427,7 @@ TEST_F(ZunoPL, StoredReconciliationReportPrintsAgainFromRR) {
     }
     ASSERT_TRUE(driver->EFTCloseReconciliationReport(end.get()));
     const auto original = Sent();
+    EXPECT_EQ(std::count(original.begin(), original.end(), "101;19$w3333\r"), 1);
 
     auto check = makeRef<ITarqFPEFTReconciliationReportBeg>();
     std::int32_t count = -1;
@@ -453,8 +455,11 @@ TEST_F(ZunoPL, LoyaltyAndPRPReceiptsKeepTheirDuplicates) {
     auto prp = makeRef<ITarqFPPRPReceipt>();
     prp->OnlineTransactionFlag = true;
     prp->Amount = "50.00";
+    prp->InstructionsFlag = true;
+    prp->Instructions = "Krok 1\r\nKrok 2";
     ASSERT_TRUE(driver->PRPPrintReceipt(prp.get()));
     const auto prpSent = Sent();
+    EXPECT_EQ(std::count(prpSent.begin(), prpSent.end(), "102;24$wKrok 2\r"), 1);
     EXPECT_EQ(prpSent.front(), "0;102;2$w");
     EXPECT_EQ(prpSent.back(), "1;102;0;0$w");
     ASSERT_TRUE(driver->PRPPrintReceiptDuplicate());

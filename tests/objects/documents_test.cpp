@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_file_fixture.h"
 #include "driverlib/objects/eft_authorization.h"
 #include "driverlib/objects/eft_receipt.h"
 #include "driverlib/objects/eft_reconciliation_report.h"
@@ -23,6 +22,7 @@
 #include "driverlib/objects/prp_receipt.h"
 #include "driverlib/objects/sd_id_file.h"
 #include "platform/automation/error_info.h"
+#include "tests/support/temp_file_fixture.h"
 
 namespace tarq {
 namespace {
@@ -333,6 +333,37 @@ TEST_F(DocumentFileTest, TextsTravelInTheSystemCodePage) {
     EXPECT_EQ(back->MerchName, "Łódź");
 }
 
+TEST_F(DocumentFileTest, MultiLineTextsRoundTripAndOneLineTextsStayVerbatim) {
+    const char* texts[] = {
+        "Krok 1\r\nKrok 2",  "A\nB\n",          "\rCR\rends",      " blank \nends ",
+        "\"quoted\"\n'too'", "100%\n%0A stays", "tab\tand\nLF\r\n"};
+    for (const char* text : texts) {
+        const auto prp = makeRef<ITarqFPPRPReceipt>();
+        prp->Instructions = text;
+        ASSERT_TRUE(prp->SaveToFile(path_)) << text;
+        const std::string file = readRaw();
+        EXPECT_NE(file.find("\r\nInstructions.Escaped=1\r\n"), std::string::npos) << text;
+        const auto back = makeRef<ITarqFPPRPReceipt>();
+        ASSERT_TRUE(back->LoadFromFile(path_)) << text;
+        EXPECT_EQ(back->Instructions, text);
+    }
+    // The same key written again on one line drops the escape mark and stands as before.
+    const auto prp = makeRef<ITarqFPPRPReceipt>();
+    prp->Instructions = "100%0A";
+    ASSERT_TRUE(prp->SaveToFile(path_));
+    EXPECT_EQ(readRaw().find("Escaped"), std::string::npos);
+    EXPECT_NE(readRaw().find("\r\nInstructions=100%0A\r\n"), std::string::npos);
+    const auto back = makeRef<ITarqFPPRPReceipt>();
+    ASSERT_TRUE(back->LoadFromFile(path_));
+    EXPECT_EQ(back->Instructions, "100%0A");
+
+    // Files written before hold "%" as it stands.
+    writeRaw("[ReportEnd]\r\nHoldCards=1111%0A2222\r\n");
+    const auto end = makeRef<ITarqFPEFTReconciliationReportEnd>();
+    ASSERT_TRUE(end->LoadFromFile(path_));
+    EXPECT_EQ(end->HoldCards, "1111%0A2222");
+}
+
 TEST_F(DocumentFileTest, BadFilesFailAndChangeNothing) {
     const auto card = makeRef<ITarqFPEFTReceipt>();
     card->PAN = "kept";
@@ -359,9 +390,9 @@ TEST_F(DocumentFileTest, FailedSaveLeavesTheOldFileWhole) {
     ASSERT_TRUE(card->SaveToFile(path_));
     const std::string before = readRaw();
 
-    // A value that cannot be one INI line fails the whole save, not just its own key.
+    // A value that cannot be stored fails the whole save, not just its own key.
     card->PAN = "new";
-    card->FooterMsg = "two\r\nlines";
+    card->FooterMsg = std::string("NUL\0byte", 8);
     EXPECT_FALSE(card->SaveToFile(path_));
     EXPECT_EQ(readRaw(), before);
 

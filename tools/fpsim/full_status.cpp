@@ -65,6 +65,9 @@ std::string writeFullStatus(std::span<const StatusField> layout, const PrinterSt
             case StatusItem::EuroCash:
                 out += s.euro.cash.toWireText();
                 break;
+            case StatusItem::ForeignCash:
+                out += s.exchange.cash.toWireText();
+                break;
             case StatusItem::Deposits:
                 out += (s.transaction.depositsTaken - s.transaction.depositsReturned).toWireText();
                 break;

@@ -22,8 +22,9 @@ enum class StatusItem {
     DailyTotals,   // one per rate
     DailyReturns,  // one per rate
     Cash,
-    EuroCash,  // the euro drawer, on models that keep one
-    Deposits,  // deposits of the open receipt, taken less returned
+    EuroCash,     // the euro drawer, on models that keep one
+    ForeignCash,  // cash taken in other currencies, on models that take them
+    Deposits,     // deposits of the open receipt, taken less returned
     UniqueNumber,
 };
 

@@ -33,7 +33,7 @@ constexpr ModelRow kModels[] = {
     {"DRUVEX PL 3.0",  "DRUVEX PL 2.0", druvexPl3Tables, 0,    Texts::Mazovia},
     {"TALVO PL 1.0",   "DRUVEX PL 3.0", talvoPlTables,  7,     Texts::Mazovia},
     {"TALVO PL APT",   "TALVO PL 1.0",  talvoAptTables, 0,     Texts::Mazovia},
-    {"ZUNO MKI 1.0",   "TALVO PL 1.0",  zunoMkTables,   6,     Texts::Mazovia},
+    {"ZUNO MKI 1.0",   "TALVO PL 1.0",  zunoMkTables,   0,     Texts::Mazovia},
     {"ZUNO PL 2.0",    "TALVO PL APT",  zunoPlTables,   0,     Texts::Mazovia},
     {"BRENOR PL 1.0",  "TALVO PL APT",  brenorPlTables, 0,     Texts::Mazovia},
     {"FOSKA E PL 1.0", "BRENOR PL 1.0", foskaPlTables, 0,     Texts::Mazovia},

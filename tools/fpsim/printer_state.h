@@ -128,9 +128,11 @@ struct Pharmacy {
     std::vector<std::string> valued;  // printer code page
 };
 
-// Exchange rates programmed for the currencies the printer takes, by name (printer code page).
+// Exchange rates programmed for the currencies the printer takes, by name (printer code page),
+// and the cash taken in them, counted in their own units.
 struct ExchangeRates {
     std::map<std::string, Currency> rates;
+    Currency cash;
 };
 
 // The electronic copy: a folder of text files standing for the memory card, read back by packets.

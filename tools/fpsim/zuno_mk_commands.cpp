@@ -118,8 +118,9 @@ Outcome payment(CommandContext& ctx, const Command& c) {
     Command local = c;
     local.body = lineValue(*foreign, rate->second).toWireText() + '/' + *name + '\r';
     const auto outcome = ctx.inherited(local);
-    if (outcome.error == 0)
-        ctx.roll.columns("  " + ctx.roll.fromPrinter(*currency), rollAmount(*foreign));
+    if (outcome.error != 0) return outcome;
+    ctx.state.exchange.cash += c.number(0) == 1 ? *foreign : -*foreign;
+    ctx.roll.columns("  " + ctx.roll.fromPrinter(*currency), rollAmount(*foreign));
     return outcome;
 }
 
@@ -174,13 +175,14 @@ Outcome readAuthorization(CommandContext&, const Command&) {
 using K = CommandKind;
 using S = StatusItem;
 
-// The family's layout with its spare register, the unique number ended by CR and one more field.
+// The family's layout with the total after the rates' own whatever their number, the unique
+// number ended by CR and the cash taken in other currencies.
 // clang-format off
 constexpr StatusField kStatus[] = {
     {S::Text, "1#X"}, {S::LastError, ";"}, {S::Fiscal, ";"}, {S::ReceiptOpen, ";"},
     {S::LastReceiptOk, ";"}, {S::ReceiptNumber, ";"}, {S::Text, "0;"}, {S::LastRecordDate, "/"},
     {S::TaxRates, "/"}, {S::DailyReceipts, "/"}, {S::DailyTotals, "/"}, {S::Text, "0/"},
-    {S::Cash, "/"}, {S::UniqueNumber, "\r"}, {S::DailyReceipts, "/"},
+    {S::Cash, "/"}, {S::UniqueNumber, "\r"}, {S::ForeignCash, "/"},
 };
 
 constexpr CommandRow kCommands[] = {
