@@ -1,6 +1,7 @@
-// ZUNO PL 2.0 printouts over the serial path against the virtual printer playing the same model:
-// payment-terminal receipts and reports with their duplicates, loyalty and PRP receipts, the
-// information replies, and the operator-retry procedure while the printer stops mid-printout.
+// ZUNO PL 2.0 printouts (and those of BRENOR and FOSKA, built on it) over the serial path against
+// the virtual printer playing the same model: payment-terminal receipts and reports with their
+// duplicates, loyalty and PRP receipts, the information replies, and the operator-retry procedure
+// while the printer stops mid-printout.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -26,11 +27,13 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class ZunoPlOnVirtualPrinter : public test::TempFileTest {
+// ZUNO PL 2.0 and the models built on it, each on the virtual printer playing it.
+class ZunoPlOnVirtualPrinter : public test::TempFileTest,
+                               public ::testing::WithParamInterface<const char*> {
 protected:
     ZunoPlOnVirtualPrinter()
-        : line(test::LineKind::Serial, fpsim::model("ZUNO PL 2.0")),
-          driver(test::CreateOnChannel(PrinterDrivers(), "ZUNO PL 2.0", line.TakeChannel())) {
+        : line(test::LineKind::Serial, fpsim::model(GetParam())),
+          driver(test::CreateOnChannel(PrinterDrivers(), GetParam(), line.TakeChannel())) {
         driver->SetTimeout(300);
         EXPECT_TRUE(driver->Open());
     }
@@ -97,7 +100,7 @@ Ref<ITarqFPEFTReceipt> Purchase() {
     return r;
 }
 
-TEST_F(ZunoPlOnVirtualPrinter, EFTReceiptAndItsDuplicate) {
+TEST_P(ZunoPlOnVirtualPrinter, EFTReceiptAndItsDuplicate) {
     ASSERT_TRUE(driver->EFTPrintReceipt(Purchase().get())) << Error();
     ASSERT_TRUE(driver->EFTPrintReceiptDuplicate()) << Error();
     EXPECT_FALSE(OpenPrintout().has_value());
@@ -123,7 +126,7 @@ TEST_F(ZunoPlOnVirtualPrinter, EFTReceiptAndItsDuplicate) {
     EXPECT_EQ(printouts[1], expected);
 }
 
-TEST_F(ZunoPlOnVirtualPrinter, ReconciliationReportAndItsDuplicateFromRR) {
+TEST_P(ZunoPlOnVirtualPrinter, ReconciliationReportAndItsDuplicateFromRR) {
     auto begin = makeRef<ITarqFPEFTReconciliationReportBeg>();
     begin->StoreFlag = true;
     begin->CenterSecFlag = true;
@@ -158,7 +161,7 @@ TEST_F(ZunoPlOnVirtualPrinter, ReconciliationReportAndItsDuplicateFromRR) {
         EXPECT_NE(std::find(report.begin(), report.end(), shown), report.end()) << shown;
 }
 
-TEST_F(ZunoPlOnVirtualPrinter, LoyaltyAndPRPReceipts) {
+TEST_P(ZunoPlOnVirtualPrinter, LoyaltyAndPRPReceipts) {
     auto loyalty = makeRef<ITarqFPLOYReceipt>();
     loyalty->GiftHeaderFlag = true;
     loyalty->MerchName = "Sklep";
@@ -197,7 +200,7 @@ TEST_F(ZunoPlOnVirtualPrinter, LoyaltyAndPRPReceipts) {
                 << shown;
 }
 
-TEST_F(ZunoPlOnVirtualPrinter, InformationBeforeFiscalisation) {
+TEST_P(ZunoPlOnVirtualPrinter, InformationBeforeFiscalisation) {
     auto info = makeRef<ITarqPrnInfo>();
     ASSERT_TRUE(driver->ReadPrinterInfo(info.get(), ofpitPrnInfo)) << Error();
     EXPECT_FALSE(info->PrinterIsFiscal);
@@ -205,7 +208,7 @@ TEST_F(ZunoPlOnVirtualPrinter, InformationBeforeFiscalisation) {
     EXPECT_EQ(info->TaxRates->Count(), 7);
 }
 
-TEST_F(ZunoPlOnVirtualPrinter, InformationRepliesAndEuroCash) {
+TEST_P(ZunoPlOnVirtualPrinter, InformationRepliesAndEuroCash) {
     line.printer.withPrinter([](fpsim::PrinterEngine& p) {
         p.fiscalise("ABC12345678");
         return 0;
@@ -235,7 +238,7 @@ TEST_F(ZunoPlOnVirtualPrinter, InformationRepliesAndEuroCash) {
 
 // The printer stops in the middle of a report; the operator is asked, sets it right, answers
 // Yes, and every line comes out once.
-TEST_F(ZunoPlOnVirtualPrinter, PrinterStoppedMidPrintoutCarriesOnAfterYes) {
+TEST_P(ZunoPlOnVirtualPrinter, PrinterStoppedMidPrintoutCarriesOnAfterYes) {
     struct Stop {
         void (fpsim::Faults::*set)(bool);
         const char* problem;
@@ -280,7 +283,7 @@ TEST_F(ZunoPlOnVirtualPrinter, PrinterStoppedMidPrintoutCarriesOnAfterYes) {
     EXPECT_FALSE(OpenPrintout().has_value());
 }
 
-TEST_F(ZunoPlOnVirtualPrinter, OperatorGivingUpLeavesThePrintoutOpen) {
+TEST_P(ZunoPlOnVirtualPrinter, OperatorGivingUpLeavesThePrintoutOpen) {
     auto begin = makeRef<ITarqFPEFTSummaryReportBeg>();
     ASSERT_TRUE(driver->EFTOpenSummaryReport(begin.get())) << Error();
     line.printer.faults().setPaperOut(true);
@@ -291,6 +294,15 @@ TEST_F(ZunoPlOnVirtualPrinter, OperatorGivingUpLeavesThePrintoutOpen) {
     EXPECT_EQ(OpenPrintout(), 101);
     EXPECT_EQ(Count("[26] VISA"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, ZunoPlOnVirtualPrinter,
+                         ::testing::Values("ZUNO PL 2.0", "BRENOR PL 1.0", "FOSKA E PL 1.0"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace tarq

@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
     faults->add_flag("--mechanism-error", mechanismError, "Faulty mechanism: DLE shows ERR");
     app.footer(
         "While running, SIGUSR1 switches paper-out, SIGUSR2 off-line and SIGRTMIN the mechanism "
-        "error on and off. A model that stops in these states (ZUNO PL 2.0) keeps the frames it "
+        "error on and off. A model that stops in these states (ZUNO PL 2.0 and the BRENOR and "
+        "FOSKA models built on it) keeps the frames it "
         "gets and leaves ENQ unanswered until the state clears; the others refuse commands.");
     faults->add_option("--delay", delayMs, "Processing time of each command in milliseconds");
     faults->add_option("--cut-replies", cut, "Cut the next N replies short");

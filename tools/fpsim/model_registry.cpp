@@ -35,7 +35,7 @@ constexpr ModelRow kModels[] = {
     {"TALVO PL APT",   "TALVO PL 1.0",  talvoAptTables, 0,     Texts::Mazovia},
     {"ZUNO MKI 1.0",   "TALVO PL 1.0",  zunoMkTables,   0,     Texts::Mazovia},
     {"ZUNO PL 2.0",    "TALVO PL APT",  zunoPlTables,   0,     Texts::Mazovia},
-    {"BRENOR PL 1.0",  "TALVO PL APT",  brenorPlTables, 0,     Texts::Mazovia},
+    {"BRENOR PL 1.0",  "ZUNO PL 2.0",   brenorPlTables, 0,     Texts::Mazovia},
     {"FOSKA E PL 1.0", "BRENOR PL 1.0", foskaPlTables, 0,     Texts::Mazovia},
     {"FOSKA E SQ 1.0", "FOSKA E PL 1.0", foskaSqTables, 0,     Texts::Mazovia},
 };
