@@ -615,8 +615,8 @@ private slots:
                  xml.constData());
     }
 
-    // Automatic event reading: ticks run while the box is on; a failure ends the mode with one
-    // message, not one a second.
+    // Automatic event reading: ticks run while the box is on and the panel neither records nor
+    // plays; a failure ends the mode with one message, not one a second.
     void automaticEventReadingEndsOnFailure() {
         PrinterOnCom7 printer;
         auto p = panelOnCom7(300);  // no second link
@@ -624,7 +624,13 @@ private slots:
         dlg.show();
         QVERIFY(dlg.selectPage(80));
         auto* automatic = field<QCheckBox>(dlg, 80, "EventsAutoCB");
+        // While the panel records, the timer waits: no reading joins the recording.
+        dlg.RecordBT->click();
         automatic->setChecked(true);
+        QTest::qWait(1500);
+        QVERIFY(automatic->isChecked() && boxes_.texts.isEmpty());
+        dlg.StopBT->click();
+        QCOMPARE(dlg.operations().Count(), 0u);
         QTRY_VERIFY_WITH_TIMEOUT(!automatic->isChecked(), 10000);
         QTest::qWait(1500);
         QCOMPARE(boxes_.texts, QStringList{u("Wybierz port")});

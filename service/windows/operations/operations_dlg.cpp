@@ -207,6 +207,7 @@ void TOperationsDlg::buildPages() {
             QCoreApplication::processEvents();
             return true;
         };
+        p->panelBusy = [this] { return recording() || playing_; };
         pages_[p->Tag()] = p;
         // Long pages scroll rather than make the panel as tall as they are.
         auto* holder = new QScrollArea;

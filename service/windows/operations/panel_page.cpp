@@ -308,8 +308,9 @@ void TCommandPage::buildAutoRun() {
             autoRunTimer_->stop();
     });
     connect(autoRunTimer_, &QTimer::timeout, this, [this, check] {
-        // A page out of sight or busy with its own exchange lets the tick pass.
-        if (running_ || !isVisible()) return;
+        // A page out of sight, busy with its own exchange or waiting for the panel lets the
+        // tick pass.
+        if (running_ || !isVisible() || panelBusy()) return;
         bool failed = true;
         guard([&] { run([&](PageContext& c) { failed = !row_.autoRun.call(c); }); });
         // One error box, not one a second: a failure ends the automatic mode.

@@ -38,6 +38,9 @@ public:
     std::function<void(const QString&)> showTime;
     std::function<void(const QString&)> showError;
     std::function<bool()> pump = [] { return true; };
+    // Whether the panel records or plays operations: a page's timer then waits, so that its
+    // readings neither join a recording nor come between played operations.
+    std::function<bool()> panelBusy = [] { return false; };
     // The file of that extension chosen in the open (false) or save (true) dialog; empty when
     // cancelled.
     std::function<QString(bool save, const char* extension)> askFile;
