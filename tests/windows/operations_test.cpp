@@ -677,6 +677,27 @@ private slots:
         QCOMPARE(p.messages, QStringList{u("Nie odnaleziono pliku")});
     }
 
+    // Page 86 takes its data from a file, whole, without the file's last line end.
+    void printoutDataFromAFile() {
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7();
+        TOperationsDlg& dlg = *p.dlg;
+        const std::string data = "DANE" + std::string(200, 'x');
+        QFile file(dir_.filePath("printout.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(data + "\r\n"));
+        file.close();
+        dlg.page(86)->askFile = [&](bool, const char*) { return file.fileName(); };
+        dlg.page(86)->findChild<QPushButton*>("PrintoutOpenBT")->click();
+        QCOMPARE(field<QLineEdit>(dlg, 86, "PrintoutSizeED")->text(), QString("204"));
+        dlg.page(86)->pressCommand();
+        settle(*p.main);
+        const auto frames = printer.frames();
+        QVERIFY2(
+            frames.find("1^w<CR><CR><CR><CR><CR>0/1/204/" + data + "<CR><CR>") != std::string::npos,
+            frames.c_str());
+    }
+
     // The console sends each typed line on its channel once it is entered.
     void consoleSendsTypedLines() {
         PrinterOnCom7 printer;

@@ -452,12 +452,27 @@ void networkSettings(PageContext& c) {
 }
 
 void printoutData(PageContext& c) {
-    char text[256];
-    std::snprintf(text, sizeof text, "%d^w\r\r\r\r\r%d/%d/%d/%.128s\r\r",
-                  c.v.number("PrintoutKindED"), c.v.number("PrintoutBlockED"),
-                  c.v.number("PrintoutCountED"), c.v.number("PrintoutSizeED"),
-                  c.v.get("PrintoutDataED").c_str());
-    send(c, text);
+    // "%d^w\r\r\r\r\r%d/%d/%d/%s\r\r", the data whole (a file's data is not cut short).
+    const auto n = [&](const char* name) { return std::to_string(c.v.number(name)); };
+    send(c, n("PrintoutKindED") + "^w\r\r\r\r\r" + n("PrintoutBlockED") + "/" +
+                n("PrintoutCountED") + "/" + n("PrintoutSizeED") + "/" + c.v.get("PrintoutDataED") +
+                "\r\r");
+}
+
+void openPrintoutData(PageContext& c) {
+    const std::string path = c.chooseFile(false, "txt");
+    if (path.empty()) return;
+    std::ifstream file(path, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(file)), {});
+    if (!file.is_open()) {
+        c.error(sys("Nie odnaleziono pliku"));
+        return;
+    }
+    // The data travels as one text field: the file's line ends do not.
+    while (!data.empty() && (data.back() == '\n' || data.back() == '\r'))
+        data.pop_back();
+    c.set("PrintoutDataED", data);
+    c.set("PrintoutSizeED", std::to_string(data.size()));
 }
 
 void serialNumber(PageContext& c) {

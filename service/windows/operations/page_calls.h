@@ -80,6 +80,7 @@ void chooseGraphicFile(PageContext& c);      // 83
 void barcode(PageContext& c);                // 84
 void networkSettings(PageContext& c);        // 85
 void printoutData(PageContext& c);           // 86
+void openPrintoutData(PageContext& c);       // 86
 void serialNumber(PageContext& c);           // 87
 void contrast(PageContext& c);               // 88
 void consoleStart(PageContext& c);           // 89

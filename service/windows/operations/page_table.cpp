@@ -711,7 +711,8 @@ std::vector<PageRow> buildPages() {
         {F::Edit, "PrintoutKindED", "Rodzaj", "1"}, {F::Edit, "PrintoutBlockED", "Blok", "0"},
         {F::Edit, "PrintoutCountED", "Ilość bloków", "1"}, {F::Edit, "PrintoutSizeED", "Rozmiar", "4"},
         {F::Edit, "PrintoutDataED", "Dane", "ABCD"}},
-     {call("Wyslij", "PrintoutBT", c::printoutData)}},
+     {call("Wyslij", "PrintoutBT", c::printoutData),
+      call("Otwórz plik...", "PrintoutOpenBT", c::openPrintoutData)}},
     {89, "Testy konsoli", {
         {F::Edit, "ConsoleTextED", "Tekst (Enter wysyła)", "ver"},
         {F::Memo, "ConsoleME", "Konsola", ""}},

@@ -58,7 +58,11 @@ TPanelPage::TPanelPage(int tag, QWidget* parent) : QWidget(parent), tag_(tag) {
     setProperty("tag", tag);
     askFile = [this](bool save, const char* extension) {
         const QString filter = pageFileFilter(extension);
-        return save ? QFileDialog::getSaveFileName(this, u("Gdzie zapisać dane?"), {}, filter)
+        // The text file page asks as text-file dialogs do; the other pages as the report page.
+        const char* saveTitle = std::string_view(extension) == "txt"
+                                    ? "Do jakiego pliku zapisać dane?"
+                                    : "Gdzie zapisać dane?";
+        return save ? QFileDialog::getSaveFileName(this, u(saveTitle), {}, filter)
                     : QFileDialog::getOpenFileName(this, u("Z jakiego pliku odczytać dane?"), {},
                                                    filter);
     };
