@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -123,10 +124,12 @@ private slots:
         // Pages that send nothing by design, or only on the second link (none here); 37 asks
         // first and the answer is No.
         const std::set<int> silent = {5, 15, 37, 57, 60, 76, 80, 81, 82};
-        // Buttons that work on files (the dialogs are cancelled) or on an empty log.
-        const std::set<std::string> quiet = {"SavePrintoutToXMLBT", "LogSaveBT",
-                                             "LogOpenBT",           "LogReplayBT",
-                                             "GraphicSendBT",       "GraphicChooseBT"};
+        // Buttons that work on files (the dialogs are cancelled), on an empty log, or on the
+        // page's own fields.
+        const std::set<std::string> quiet = {
+            "SavePrintoutToXMLBT", "LogSaveBT",       "LogOpenBT",        "LogReplayBT",
+            "GraphicSendBT",       "GraphicChooseBT", "PrintoutOpenBT",   "SetCKTodayBT",
+            "SetCKNowBT",          "TrsLnClearBT",    "DepositsInsertBT", "DepositsDeleteBT"};
         int pressed = 0;
         for (const auto& row : treeTable()) {
             if (row.number < 1) continue;
@@ -696,6 +699,46 @@ private slots:
         QVERIFY2(
             frames.find("1^w<CR><CR><CR><CR><CR>0/1/204/" + data + "<CR><CR>") != std::string::npos,
             frames.c_str());
+    }
+
+    // Buttons that work on the page's own fields: today and now, the receipt-lines grid emptied,
+    // deposit lines inserted before and removed at the current row.
+    void buttonsOnThePagesOwnFields() {
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7();
+        TOperationsDlg& dlg = *p.dlg;
+        const auto click = [&](int page, const char* name) {
+            dlg.page(page)->findChild<QPushButton*>(name)->click();
+        };
+        click(1, "SetCKTodayBT");
+        click(1, "SetCKNowBT");
+        QVERIFY(QRegularExpression("^\\d\\d-\\d\\d-\\d\\d$")
+                    .match(field<QLineEdit>(dlg, 1, "SetCKDateED")->text())
+                    .hasMatch());
+        QVERIFY(QRegularExpression("^\\d\\d:\\d\\d$")
+                    .match(field<QLineEdit>(dlg, 1, "SetCKTimeED")->text())
+                    .hasMatch());
+        QCOMPARE(field<QLineEdit>(dlg, 1, "SetCKDateED")->text(),
+                 QDate::currentDate().toString("dd-MM-yy"));
+
+        click(8, "TrsLnClearBT");
+        auto* lines = field<QTableWidget>(dlg, 8, "TrsLnSG");
+        QVERIFY(lines->rowCount() > 0);
+        QVERIFY(lines->item(0, 0)->text().isEmpty());
+
+        auto* deposits = field<QTableWidget>(dlg, 29, "DepositsSG");
+        const int rows = deposits->rowCount();
+        deposits->setCurrentCell(1, 0);
+        click(29, "DepositsInsertBT");
+        QCOMPARE(deposits->rowCount(), rows + 1);
+        QVERIFY(deposits->item(1, 0)->text().isEmpty());
+        QCOMPARE(deposits->item(2, 0)->text(), u("Zwrócona"));
+        deposits->setCurrentCell(0, 0);
+        click(29, "DepositsDeleteBT");
+        QCOMPARE(deposits->rowCount(), rows + 1);
+        QVERIFY(deposits->item(0, 0)->text().isEmpty());
+        QCOMPARE(deposits->item(1, 0)->text(), u("Zwrócona"));
+        QVERIFY(p.messages.isEmpty());
     }
 
     // The console sends each typed line on its channel once it is entered.

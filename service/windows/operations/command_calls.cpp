@@ -1,7 +1,9 @@
 // The page calls of the command pages: protocol choices, batches and checks around the engine's
 // command operations.
 #include <algorithm>
+#include <cstdio>
 
+#include "platform/clock.h"
 #include "platform/text.h"
 #include "service/engine/engine_text.h"
 #include "service/engine/kr270.h"
@@ -38,6 +40,20 @@ void setClock(PageContext& c) {
     const auto t = splitAny(c.v.get("SetCKTimeED"), ":");
     c.kr.Run(Operation::SetClock,
              {{part(d, 2), part(d, 1), part(d, 0), part(t, 0), part(t, 1)}, {}, {}});
+}
+
+void today(PageContext& c) {
+    const DateTime t = localNow();
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d-%02d-%02d", t.day, t.month, t.year % 100);
+    c.set("SetCKDateED", text);
+}
+
+void now(PageContext& c) {
+    const DateTime t = localNow();
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", t.hour, t.minute);
+    c.set("SetCKTimeED", text);
 }
 
 void setTaxRates(PageContext& c) {
@@ -173,6 +189,10 @@ void receiptLines(PageContext& c) {
     if (c.v.on("TrsLnClearCB")) c.set("TrsLnSG", "");
 }
 
+void clearReceiptLines(PageContext& c) {
+    c.set("TrsLnSG", "");
+}
+
 void cancelTransaction(PageContext& c) {
     c.kr.CancelTransaction(
         c.v.on("TrsCancelEndCB") ? std::to_string(c.v.number("TrsCancelEndRG")) : "",
@@ -278,6 +298,14 @@ void databaseReport(PageContext& c) {
 
 void setErrorMode(PageContext& c) {
     c.kr.SetErrorMode(c.v.number("ErrorModeRG"));
+}
+
+void insertDepositLine(PageContext& c) {
+    c.editGrid("DepositsSG", +1);
+}
+
+void removeDepositLine(PageContext& c) {
+    c.editGrid("DepositsSG", -1);
 }
 
 void deposits(PageContext& c) {

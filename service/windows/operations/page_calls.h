@@ -10,6 +10,8 @@ namespace tarq::windows::operations::calls {
 
 // ---- commands (command_calls.cpp) ----
 void setClock(PageContext& c);           // 1
+void today(PageContext& c);              // 1 "Dzis"
+void now(PageContext& c);                // 1 "Teraz"
 void setTaxRates(PageContext& c);        // 2
 void sendHeader(PageContext& c);         // 3
 void readHeader(PageContext& c);         // 3
@@ -17,6 +19,7 @@ void setTaxNumber(PageContext& c);       // 4
 void uniqueNumber(PageContext& c);       // 5
 void beginTransaction(PageContext& c);   // 7
 void receiptLines(PageContext& c);       // 8
+void clearReceiptLines(PageContext& c);  // 8 "Wyczysc"
 void cancelTransaction(PageContext& c);  // 9
 void endTransaction(PageContext& c);     // 10
 void cashIn(PageContext& c);             // 12
@@ -26,6 +29,8 @@ void dailyReport(PageContext& c);        // 18
 void databaseReport(PageContext& c);     // 20
 void setErrorMode(PageContext& c);       // 22
 void deposits(PageContext& c);           // 29
+void insertDepositLine(PageContext& c);  // 29 "Wstaw linie"
+void removeDepositLine(PageContext& c);  // 29 "Usun linie"
 void endFiscalMode(PageContext& c);      // 37
 void descriptorReport(PageContext& c);   // 38
 void sendBell(PageContext& c);           // 43

@@ -35,7 +35,8 @@ std::vector<PageRow> buildPages() {
     {1, "Ustawienie zegara", {
         {F::Edit, "SetCKDateED", "Data (dd-mm-rr)", "01-01-96"},
         {F::Edit, "SetCKTimeED", "Czas (gg:mm)", "12:00"}},
-     {call("Ustaw", "SetCKBT", c::setClock)}},
+     {call("Ustaw", "SetCKBT", c::setClock), call("Dzis", "SetCKTodayBT", c::today),
+      call("Teraz", "SetCKNowBT", c::now)}},
     {2, "Zmiana stawek PTU", {
         {F::Combo, "SetPTUProtocolCO", "Protokół", "1, 2, 3|4|KADMETA|Macedonska"},
         {F::Combo, "SetPTUCountCO", "Ilość stawek", "0 (4) definiowane stawki|1 definiowana stawka|"
@@ -164,11 +165,14 @@ std::vector<PageRow> buildPages() {
         {F::Grid, "TrsLnSG", "Nazwa towaru|Ilość|PTU|Cena|Brutto|Rabat|Nr|Opis|Recepta|Opłata",
             "Mleko|1|A|2.50|2.50|0|1|Opis|0|0\nChleb|2|B|3.00|6.00|0|2|Opis|0|0"},
         {F::Check, "TrsLnClearCB", "Skasuj linie po wyslaniu", "0"}},
-     {call("Drukuj", "TrsLnBT", c::receiptLines)}, false, "lin"},
+     {call("Drukuj", "TrsLnBT", c::receiptLines),
+      call("Wyczysc", "TrsLnClearBT", c::clearReceiptLines)}, false, "lin"},
     {29, "Kaucja pobrana / zwrócona", {
         {F::Grid, "DepositsSG", "Rodzaj kaucji (p/z)|Kwota (storno gdy < 0)|Nr (opcja)|Ilość (opcja)",
             "Pobrana|1.50|1|2\nZwrócona|0.50||"}},
-     {call("Wyslij", "DepositsBT", c::deposits)}},
+     {call("Wyslij", "DepositsBT", c::deposits),
+      call("Wstaw linie", "DepositsInsertBT", c::insertDepositLine),
+      call("Usun linie", "DepositsDeleteBT", c::removeDepositLine)}},
     {46, "Obsługa form płatności", {
         {F::Edit, "PayFormED", "Forma", "2", A::Number},
         {F::Edit, "PayAmountED", "Kwota", "10.00", A::Amount},

@@ -74,6 +74,9 @@ struct PageContext {
     // The index of the entry chosen in a list dialog of that title (texts in the system code
     // page); -1 when cancelled.
     std::function<int(const std::string& title, const std::vector<std::string>& items)> chooseItem;
+    // Inserts an empty row before a grid's current row (+1) or removes the current row (-1);
+    // without a current row, at or from the end of the data rows.
+    std::function<void(const std::string& grid, int change)> editGrid;
 };
 using PageCall = void (*)(PageContext&);
 

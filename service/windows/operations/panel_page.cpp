@@ -52,6 +52,31 @@ QString cellText(const QTableWidget* grid, int r, int col) {
     return item ? item->text() : QString();
 }
 
+// Rows up to the last one holding any text.
+int dataRows(const QTableWidget* grid) {
+    for (int r = grid->rowCount(); r > 0; --r)
+        for (int col = 0; col < grid->columnCount(); ++col)
+            if (!cellText(grid, r - 1, col).isEmpty()) return r;
+    return 0;
+}
+
+void editGridRows(QTableWidget* grid, int change) {
+    const int current = grid->currentRow();
+    if (change > 0) {
+        const int at = current >= 0 ? current : dataRows(grid);
+        grid->insertRow(at);
+        for (int col = 0; col < grid->columnCount(); ++col)
+            grid->setItem(at, col, new QTableWidgetItem);
+        return;
+    }
+    const int at = current >= 0 ? current : dataRows(grid) - 1;
+    if (at < 0) return;
+    grid->removeRow(at);
+    grid->insertRow(grid->rowCount());  // the grid keeps its spare rows
+    for (int col = 0; col < grid->columnCount(); ++col)
+        grid->setItem(grid->rowCount() - 1, col, new QTableWidgetItem);
+}
+
 }  // namespace
 
 TPanelPage::TPanelPage(int tag, QWidget* parent) : QWidget(parent), tag_(tag) {
@@ -414,6 +439,11 @@ void TCommandPage::run(const std::function<void(PageContext&)>& call) {
                       for (const auto& item : items)
                           list << q(item);
                       return askItem ? askItem(q(title), list) : -1;
+                  },
+                  [this](const std::string& name, int change) {
+                      if (auto* g = findChild<QTableWidget*>(QString::fromStdString(name),
+                                                             Qt::FindDirectChildrenOnly))
+                          editGridRows(g, change);
                   }};
     // A stop button pressed while this runs ends it through the pump; a call started from
     // within (a second click while messages run) leaves the outer one's stop alone.
