@@ -13,6 +13,8 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <set>
@@ -22,6 +24,7 @@
 #include "service/engine/command_table.h"
 #include "service/sequences/sequence_recorder.h"
 #include "service/windows/main_form.h"
+#include "service/windows/operations/header_page.h"
 #include "service/windows/operations/operations_dlg.h"
 #include "service/windows/operations/page_calls.h"
 #include "service/windows/operations/page_table.h"
@@ -422,7 +425,7 @@ private slots:
         QCOMPARE(received(printer.frames()).size(), rates + 1);
         // An empty header is refused.
         p.messages.clear();
-        field<QPlainTextEdit>(dlg, 3, "HeaderRE")->setPlainText("  \n");
+        field<QTextEdit>(dlg, 3, "HeaderRE")->setPlainText("  \n");
         dlg.page(3)->pressCommand();
         QCOMPARE(p.messages, QStringList{u("Pusty nagłówek !!!")});
         // Status page shows both bytes and their bits.
@@ -741,6 +744,47 @@ private slots:
         QVERIFY(p.messages.isEmpty());
     }
 
+    // The header editor: each line keeps its alignment and weight, on the wire and in the
+    // page file.
+    void headerLinesKeepAlignmentAndBold() {
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7();
+        TOperationsDlg& dlg = *p.dlg;
+        auto* page = dynamic_cast<THeaderPage*>(dlg.page(3));
+        QVERIFY(page);
+        field<QComboBox>(dlg, 3, "HeaderWidthCO")->setCurrentIndex(0);  // 18 characters
+        QCOMPARE(field<QLabel>(dlg, 3, "Ruler")->text().size(), 18);
+        QTextEdit* editor = page->editor();
+        editor->setPlainText("SKLEP\nul. Polna 1");
+        QTextCursor cursor(editor->document());
+        editor->setTextCursor(cursor);
+        page->align(1);
+        cursor.select(QTextCursor::LineUnderCursor);
+        editor->setTextCursor(cursor);
+        page->boldButton()->click();
+        cursor.movePosition(QTextCursor::NextBlock);
+        editor->setTextCursor(cursor);
+        page->align(2);
+        QVERIFY(!page->boldButton()->isChecked());
+
+        page->pressCommand();
+        settle(*p.main);
+        // A bold line starts with SO; centre and right alignment pad with blanks.
+        const auto frames = printer.frames();
+        QVERIFY2(frames.find("0$f<SO>      SKLEP<CR>       ul. Polna 1<#$FF>") != std::string::npos,
+                 frames.c_str());
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join("; ")));
+
+        const QString file = dir_.filePath("header.hdr");
+        page->askFile = [&](bool, const char*) { return file; };
+        page->findChild<QPushButton*>("SavePageBT")->click();
+        editor->setPlainText("x");
+        page->findChild<QPushButton*>("OpenPageBT")->click();
+        QCOMPARE(editor->toPlainText(), u("SKLEP\nul. Polna 1"));
+        QCOMPARE(page->values().get("HeaderRE"), std::string("1BSKLEP\n2-ul. Polna 1"));
+        screenshotPage(dlg, 3, "operations_header_page.png");
+    }
+
     // The console sends each typed line on its channel once it is entered.
     void consoleSendsTypedLines() {
         PrinterOnCom7 printer;
@@ -773,8 +817,20 @@ private slots:
     void pageTexts() {
         QVERIFY(rateAccepted(" zw ") && rateAccepted("") && rateAccepted("99.9"));
         QVERIFY(!rateAccepted("100") && !rateAccepted("-1") && !rateAccepted("A"));
-        QCOMPARE(headerText("AB\nC", 6, 1), std::string("  AB\r  C"));
-        QCOMPARE(headerText("ABCDEFGH", 4, 2), std::string("ABCD"));
+        QCOMPARE(headerText({{"AB", 1}, {" C ", 2, true}, {"ABCDEFGH", 0}}, 6),
+                 std::string("  AB\r\x0E     C\rABCDEF"));
+        const std::vector<HeaderLine> header = {{"FIRMA", 1, true}, {"ul. 1", 0}, {"", 2}};
+        const auto back = headerLinesFrom(headerLinesValue(header));
+        QCOMPARE(back.size(), header.size());
+        for (std::size_t i = 0; i < header.size(); ++i)
+            QVERIFY(back[i].text == header[i].text && back[i].alignment == header[i].alignment &&
+                    back[i].bold == header[i].bold);
+        QCOMPARE(headerLinesFrom("plain text")[0].text, std::string("plain text"));
+        const std::pair<const char*, int> printers[] = {
+            {"TALVO PL 1.0/1.00", 2}, {"druvex pl", 1}, {"ZUNO MKI", 4},   {"NIRA MOBIL 2", 5},
+            {"FOSKA E SQ", 6},        {"BRENOR", 6},    {"SERVICE PL", -1}};
+        for (const auto& [version, choice] : printers)
+            QCOMPARE(headerWidthChoice(version), choice);
         QVERIFY(isCommandLine("x&y") && !isCommandLine("plain"));
         const auto lines = calls::lastReceiptLines("\x1bP0l1/0/15/");
         QCOMPARE(QString::fromStdString(systemToUtf8(lines[0])), u("Paragon został otwarty"));

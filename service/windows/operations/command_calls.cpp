@@ -98,10 +98,11 @@ void setTaxRates(PageContext& c) {
 }
 
 void sendHeader(PageContext& c) {
-    const std::string header =
-        headerText(c.v.get("HeaderRE"), headerWidth(c.v.number("HeaderWidthCO", 1)),
-                   c.v.number("HeaderAlignCO"));
-    if (trimmed(header).empty()) {
+    const std::string header = headerText(headerLinesFrom(c.v.get("HeaderRE")),
+                                          headerWidth(c.v.number("HeaderWidthCO", 1)));
+    std::string visible = header;
+    std::erase(visible, kHeaderBold);
+    if (trimmed(visible).empty()) {
         c.error(engine::sys("Pusty nagłówek !!!"));
         return;
     }
@@ -112,6 +113,11 @@ void readHeader(PageContext& c) {
     std::string text = c.kr.ReadHeader();
     std::replace(text.begin(), text.end(), '\r', '\n');
     c.set("HeaderRE", text);
+}
+
+void detectHeaderWidth(PageContext& c) {
+    const int choice = headerWidthChoice(c.kr.ReadVersion(true));
+    if (choice >= 0) c.set("HeaderWidthCO", std::to_string(choice));
 }
 
 void setTaxNumber(PageContext& c) {

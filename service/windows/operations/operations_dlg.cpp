@@ -1,5 +1,7 @@
 #include "service/windows/operations/operations_dlg.h"
 
+#include "service/windows/operations/header_page.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -218,7 +220,7 @@ void TOperationsDlg::buildPages() {
         PageControl->addWidget(holder);
     };
     for (const auto& row : pageTable())
-        add(new TCommandPage(row));
+        add(row.number == 3 ? new THeaderPage(row) : new TCommandPage(row));
     sentPage_ = new TSentSequencePage;
     add(sentPage_);
     SendSequenceME = sentPage_->SendSequenceME;

@@ -15,6 +15,7 @@ void now(PageContext& c);                // 1 "Teraz"
 void setTaxRates(PageContext& c);        // 2
 void sendHeader(PageContext& c);         // 3
 void readHeader(PageContext& c);         // 3
+void detectHeaderWidth(PageContext& c);  // 3 "Autodetekcja drukarki"
 void setTaxNumber(PageContext& c);       // 4
 void uniqueNumber(PageContext& c);       // 5
 void beginTransaction(PageContext& c);   // 7

@@ -53,12 +53,12 @@ std::vector<PageRow> buildPages() {
         {F::Edit, "SetPTUGED", "Stawka G", "ZW"}},
      {call("Wyslij", "SetPTUBT", c::setTaxRates)}},
     {3, "Programowanie nagłówka", {
-        {F::Combo, "HeaderWidthCO", "Szerokość linii", "18 znakow (mechanizm waski)|"
-            "*22 znaki (DRUVEX)|33 znaki (TALVO)|40 znakow (mechanizm szeroki)|48 znakow (ZUNO)|"
+        {F::Combo, "HeaderWidthCO", "Szerokość linii", "18 znaków (mechanizm wąski)|"
+            "*22 znaki (DRUVEX)|33 znaki (TALVO)|40 znaków (mechanizm szeroki)|48 znaków (ZUNO)|"
             "22 znaki (NIRA MOBIL)|44 znaki (BRENOR/FOSKA)"},
-        {F::Combo, "HeaderAlignCO", "Wyrównanie", "Do lewej|Do srodka|Do prawej"},
-        {F::Memo, "HeaderRE", "Nagłówek", "FIRMA HANDLOWA\nul. Prosta 1\n00-001 Warszawa"}},
-     {call("Zapisz", "HeaderBT", c::sendHeader), call("Odeslij", "HeaderReadBT", c::readHeader)},
+        {F::Lines, "HeaderRE", "Nagłówek", "FIRMA HANDLOWA\nul. Prosta 1\n00-001 Warszawa"}},
+     {call("Zapisz", "HeaderBT", c::sendHeader), call("Odeslij", "HeaderReadBT", c::readHeader),
+      call("Autodetekcja drukarki", "HeaderDetectBT", c::detectHeaderWidth)},
      false, "hdr"},
     {4, "NIP/Fiskalizacja", {
         {F::Combo, "SetNIPProtocolCO", "Protokół", "Polski|Macedonski"},

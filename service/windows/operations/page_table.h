@@ -23,6 +23,7 @@ enum class FieldKind {
     Combo,   // value: items separated by "|"; the first is selected; a "*" before one selects it
     Check,   // value: "1" checked
     Memo,    // value: the text
+    Lines,   // lines with their own alignment and weight (the header editor); value: the text
     Grid,    // label: column titles separated by "|"; value: rows by "\n", cells by "|"
     Output,  // a label the page's call fills; value: its first text
 };

@@ -1,5 +1,6 @@
 #include "service/windows/operations/page_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -45,15 +46,55 @@ int headerWidth(int choice) {
     return choice >= 0 && choice < static_cast<int>(widths.size()) ? widths[choice] : 22;
 }
 
-std::string headerText(std::string_view memo, int width, int alignment) {
+int headerWidthChoice(std::string_view version) {
+    struct Product {
+        const char* word;
+        int choice;
+    };
+    // "NIRA MOBIL" before the others: the words do not overlap, the order only reads better.
+    static constexpr Product kProducts[] = {{"NIRA MOBIL", 5}, {"DRUVEX", 1}, {"TALVO", 2},
+                                            {"ZUNO", 4},       {"BRENOR", 6}, {"FOSKA", 6}};
+    const std::string upper = upperName(version);
+    for (const auto& p : kProducts)
+        if (upper.find(p.word) != std::string::npos) return p.choice;
+    return -1;
+}
+
+std::string headerLinesValue(const std::vector<HeaderLine>& lines) {
+    std::string value;
+    for (const auto& line : lines) {
+        if (!value.empty()) value += '\n';
+        value +=
+            std::to_string(std::clamp(line.alignment, 0, 2)) + (line.bold ? "B" : "-") + line.text;
+    }
+    return value;
+}
+
+std::vector<HeaderLine> headerLinesFrom(std::string_view value) {
+    std::vector<HeaderLine> lines;
+    for (const auto& line : memoLines(value)) {
+        HeaderLine h;
+        if (line.size() >= 2 && line[0] >= '0' && line[0] <= '2' &&
+            (line[1] == 'B' || line[1] == '-')) {
+            h = {line.substr(2), line[0] - '0', line[1] == 'B'};
+        } else {
+            h.text = line;  // plain text: a left-aligned line
+        }
+        lines.push_back(std::move(h));
+    }
+    return lines;
+}
+
+std::string headerText(const std::vector<HeaderLine>& lines, int width) {
     std::string out;
-    for (auto line : memoLines(memo)) {
-        line = std::string(trimmed(line));
-        if (static_cast<int>(line.size()) > width) line.resize(width);
-        const int room = width - static_cast<int>(line.size());
-        const int pad = alignment == 1 ? room / 2 : alignment == 2 ? room : 0;
+    for (const auto& line : lines) {
+        std::string text(trimmed(line.text));
+        if (static_cast<int>(text.size()) > width) text.resize(static_cast<std::size_t>(width));
+        const int room = width - static_cast<int>(text.size());
+        const int pad = line.alignment == 1 ? room / 2 : line.alignment == 2 ? room : 0;
         if (!out.empty()) out += '\r';
-        out += std::string(pad, ' ') + line;
+        if (line.bold) out += kHeaderBold;
+        out += std::string(static_cast<std::size_t>(pad), ' ') + text;
     }
     return out;
 }

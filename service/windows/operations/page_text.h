@@ -20,9 +20,26 @@ bool rateAccepted(const std::string& rate);
 
 // Line width of the header page's width choice (18, 22, 33, 40, 48, 22, 44).
 int headerWidth(int choice);
-// The header for SetHeader: each line cut to `width`, padded with blanks to the alignment
-// (0 left: unpadded, 1 centre, 2 right), lines joined by CR.
-std::string headerText(std::string_view memo, int width, int alignment);
+// The width choice whose label names the product line of a printer's version answer
+// ("DRUVEX" 22, "TALVO" 33, "ZUNO" 48, "NIRA MOBIL" the second 22, "BRENOR"/"FOSKA" 44);
+// -1 when it names none.
+int headerWidthChoice(std::string_view version);
+
+// A line of the header editor: its text, alignment (0 left, 1 centre, 2 right) and weight.
+struct HeaderLine {
+    std::string text;
+    int alignment = 0;
+    bool bold = false;
+};
+// The editor's lines as a page value and back: one line each, alignment digit, "B" or "-",
+// then the text.
+std::string headerLinesValue(const std::vector<HeaderLine>& lines);
+std::vector<HeaderLine> headerLinesFrom(std::string_view value);
+// A bold line begins with this byte.
+inline constexpr char kHeaderBold = '\x0E';
+// The header for SetHeader: each line trimmed and cut to `width`, padded with blanks to its
+// alignment (left: unpadded), a bold line marked by kHeaderBold, lines joined by CR.
+std::string headerText(const std::vector<HeaderLine>& lines, int width);
 
 // Whether a line of the text-file page is a command: it holds "$", "#", "@" or "&".
 bool isCommandLine(std::string_view line);

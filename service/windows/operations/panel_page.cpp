@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,12 +14,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/codepage.h"
 #include "service/engine/kr270.h"
 #include "service/windows/operations/page_file.h"
+#include "service/windows/operations/page_text.h"
 
 #include "service/windows/operations/qt_text.h"
 
@@ -50,6 +54,25 @@ void fillGrid(QTableWidget* grid, const QString& rows) {
 QString cellText(const QTableWidget* grid, int r, int col) {
     const QTableWidgetItem* item = grid->item(r, col);
     return item ? item->text() : QString();
+}
+
+// The lines of a lines editor as the page hands them on (see headerLinesValue).
+std::string editorLines(const QTextEdit* editor) {
+    std::vector<HeaderLine> lines;
+    for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next()) {
+        HeaderLine line{s(b.text())};
+        const auto alignment = b.blockFormat().alignment();
+        line.alignment = alignment & Qt::AlignHCenter ? 1 : alignment & Qt::AlignRight ? 2 : 0;
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().fontWeight() >= QFont::Bold &&
+                !it.fragment().text().trimmed().isEmpty())
+                line.bold = true;
+        lines.push_back(std::move(line));
+    }
+    // The document's last, empty line is no header line.
+    while (!lines.empty() && lines.back().text.empty())
+        lines.pop_back();
+    return headerLinesValue(lines);
 }
 
 // Rows up to the last one holding any text.
@@ -117,6 +140,9 @@ std::vector<ControlState> TPanelPage::Controls() const {
             st.style = c->isEditable() ? 0 : 2;
         } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
             st.values = {{"Lines.Text", s(m->toPlainText())}};
+        } else if (auto* r = qobject_cast<QTextEdit*>(w)) {
+            // The lines' alignment and weight come back with the text.
+            st.values = {{"Lines.Text", s(r->toHtml())}};
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
             st.values = {{"Caption", s(l->text())}};
         } else if (auto* g = qobject_cast<QTableWidget*>(w)) {
@@ -158,6 +184,13 @@ void TPanelPage::Restore(const ControlState& st) {
         if (st.itemIndex >= -1 && st.itemIndex < c->count()) c->setCurrentIndex(st.itemIndex);
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
         m->setPlainText(q(valueOf(st, "Lines.Text")));
+    } else if (auto* r = qobject_cast<QTextEdit*>(w)) {
+        // A file from before the editor kept its lines only, as plain text.
+        const QString text = q(valueOf(st, "Lines.Text"));
+        if (Qt::mightBeRichText(text))
+            r->setHtml(text);
+        else
+            r->setPlainText(text);
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         l->setText(q(valueOf(st, "Caption")));
     } else if (auto* g = qobject_cast<QTableWidget*>(w)) {
@@ -184,6 +217,8 @@ void setControlValue(QWidget* w, const std::string& value) {
         c->setCurrentIndex(std::atoi(value.c_str()));
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
         m->setPlainText(q(value));
+    } else if (auto* r = qobject_cast<QTextEdit*>(w)) {
+        r->setPlainText(q(value));
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         l->setText(q(value));
     } else if (auto* g = qobject_cast<QTableWidget*>(w)) {
@@ -248,6 +283,17 @@ void TCommandPage::build() {
                 form->addRow(w);
                 break;
             }
+            case FieldKind::Lines: {
+                auto* r = new QTextEdit;
+                r->setAcceptRichText(false);
+                r->setLineWrapMode(QTextEdit::NoWrap);
+                r->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+                r->setPlainText(u(f.value));
+                w = r;
+                form->addRow(new QLabel(u(f.label)));
+                form->addRow(w);
+                break;
+            }
             case FieldKind::Grid: {
                 const QStringList titles = u(f.label).split('|');
                 auto* g = new QTableWidget(0, static_cast<int>(titles.size()));
@@ -304,7 +350,9 @@ void TCommandPage::build() {
         row.push_back(b);
         buttons_.push_back(b);
     }
-    if (row_.fields.empty() || row_.fields.back().kind != FieldKind::Memo) outer->addStretch();
+    if (row_.fields.empty() ||
+        (row_.fields.back().kind != FieldKind::Memo && row_.fields.back().kind != FieldKind::Lines))
+        outer->addStretch();
     // Right-aligned rows of at most four, so that a page with many buttons needs no scrolling.
     constexpr std::size_t kPerRow = 4;
     for (std::size_t first = 0; first < row.size(); first += kPerRow) {
@@ -361,6 +409,8 @@ PageValues TCommandPage::values() const {
             text = s(c->currentText());
         } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
             value = text = s(m->toPlainText());
+        } else if (auto* r = qobject_cast<QTextEdit*>(w)) {
+            value = text = editorLines(r);
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
             value = text = s(l->text());
         } else if (auto* g = qobject_cast<QTableWidget*>(w)) {
