@@ -91,7 +91,7 @@ std::vector<PageRow> buildPages() {
         {F::Combo, "DiscountMethodRG", "Metoda", "Od pozycji|Od podsumy"}},
      {call("Wyslij", "DiscountMethodBT", c::discountMethod)}},
     {67, "Data przeglądu okresowego i data blokady", {
-        {F::Combo, "InspectionKindRG", "Rodzaj", "Za podana liczbe dni|W podanym dniu|Data blokady"},
+        {F::Combo, "InspectionKindRG", "Rodzaj", "Za podaną liczbę dni|W podanym dniu|Data blokady"},
         {F::Edit, "InspectionDaysED", "Liczba dni", "365"},
         {F::Edit, "InspectionDateED", "Data (rr-mm-dd)", "27-01-01"},
         {F::Edit, "InspectionText1ED", "Tekst", "Przeglad okresowy"},
@@ -120,7 +120,7 @@ std::vector<PageRow> buildPages() {
     {87, "Numer seryjny", {{F::Edit, "SerialNoED", "Numer seryjny", "ABC12345678"}},
      {call("Wyslij", "SerialNoBT", c::serialNumber)}},
     {88, "Kontrast, podświetlanie", {
-        {F::Combo, "ContrastKindRG", "Rodzaj", "Kontrast|Kontrast i podswietlenie"},
+        {F::Combo, "ContrastKindRG", "Rodzaj", "Kontrast|Kontrast i podświetlenie"},
         {F::Edit, "ContrastED", "Kontrast", "5"},
         {F::Edit, "Backlight1ED", "Podświetlenie wyświetlacza obsługi", "3"},
         {F::Edit, "Backlight2ED", "Podświetlenie wyświetlacza klienta", "3"}},
@@ -539,7 +539,7 @@ std::vector<PageRow> buildPages() {
 
     // ---- Sekwencje (47 is hand-written: sequence_page.h) ----
     {57, "Sekwencja odebrana", {
-        {F::Combo, "ReadEndRG", "Zakoncz odbieranie", "Po odebraniu ilosci znakow|Po odebraniu znaku"},
+        {F::Combo, "ReadEndRG", "Zakoncz odbieranie", "Po odebraniu ilości znaków|Po odebraniu znaku"},
         {F::Edit, "ReadByteCountEd", "Ilość znaków", "256"},
         {F::Edit, "ReadDelimiterEd", "Znak", "\\\\"},
         {F::Memo, "ReadSequenceME", "Odebrana sekwencja", ""}},
@@ -660,7 +660,7 @@ std::vector<PageRow> buildPages() {
      {call("Wyslij", "TunnelBT", c::tunnelling)}},
     {76, "Dane ostatniego paragonu", {
         {F::Combo, "LastReceiptKindCO", "Rodzaj rekordu",
-            "Dane paragonu|Pozycja|Kaucja|Forma platnosci"},
+            "Dane paragonu|Pozycja|Kaucja|Forma płatności"},
         {F::Edit, "LastReceiptQuestionNoEd", "Numer rekordu", "0"},
         {F::Memo, "LastReceiptME", "Dane", ""}},
      {call("Odeslij", "LastReceiptBT", c::lastReceiptData)}},
