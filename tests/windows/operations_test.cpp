@@ -681,6 +681,7 @@ private slots:
         field<QLineEdit>(dlg, 83, "GraphicFileED")->setText(dir_.filePath("missing.bmp"));
         page->findChild<QPushButton*>("GraphicSendBT")->click();
         QCOMPARE(p.messages, QStringList{u("Nie odnaleziono pliku")});
+        screenshotPage(dlg, 83, "operations_graphic_header_page.png");
     }
 
     // Page 86 takes its data from a file, whole, without the file's last line end.
