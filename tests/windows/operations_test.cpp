@@ -827,6 +827,12 @@ private slots:
             QVERIFY(back[i].text == header[i].text && back[i].alignment == header[i].alignment &&
                     back[i].bold == header[i].bold);
         QCOMPARE(headerLinesFrom("plain text")[0].text, std::string("plain text"));
+        // A log entry's data runs to the end, "/" and CR included.
+        const LogEntry entry = logEntryFrom("01-12-26 10:00/1/12/0/\x1bP7$p23/8/\x1b\\/");
+        QCOMPARE(entry.date, std::string("01-12-26 10:00"));
+        QVERIFY(entry.port == "1" && entry.size == "12" && entry.sentByComputer());
+        QCOMPARE(entry.data, std::string("\x1bP7$p23/8/\x1b\\"));
+        QCOMPARE(logEntryFrom("d/1").data, std::string());
         const std::pair<const char*, int> printers[] = {
             {"TALVO PL 1.0/1.00", 2}, {"druvex pl", 1}, {"ZUNO MKI", 4},   {"NIRA MOBIL 2", 5},
             {"FOSKA E SQ", 6},        {"BRENOR", 6},    {"SERVICE PL", -1}};

@@ -29,6 +29,21 @@ constexpr Key kKeys[] = {{"Date", &LogEntry::date},
 
 }  // namespace
 
+LogEntry logEntryFrom(std::string_view content) {
+    LogEntry e;
+    std::string* heads[] = {&e.date, &e.port, &e.size, &e.direction};
+    std::size_t at = 0;
+    for (std::string* field : heads) {
+        const auto end = content.find_first_of("/\r", at);
+        *field = std::string(content.substr(at, end == std::string_view::npos ? end : end - at));
+        at = end == std::string_view::npos ? content.size() : end + 1;
+    }
+    std::string_view data = content.substr(at);
+    if (!data.empty() && (data.back() == '/' || data.back() == '\r')) data.remove_suffix(1);
+    e.data = std::string(data);
+    return e;
+}
+
 std::string logSection(const std::string& port) {
     return "Log COM" + port;
 }
@@ -68,11 +83,6 @@ namespace {
 
 constexpr const char* kGrid = "LogSG";
 
-// The fields of the answer to a log request.
-std::vector<std::string> answer(PageContext& c, const std::string& text, bool pc2) {
-    return replyFields(engine::replyContent(exchange(c, text, pc2), 0));
-}
-
 std::vector<LogEntry> gridEntries(const PageValues& v) {
     std::vector<LogEntry> entries;
     const auto it = v.grids.find(kGrid);
@@ -97,14 +107,16 @@ std::string gridRows(const std::vector<LogEntry>& entries) {
 
 void transmissionLog(PageContext& c) {
     const bool pc2 = c.v.on("LogPC2CB");
-    const auto head = answer(c, "0;" + c.v.get("LogPortED") + "?m", pc2);
+    const auto head =
+        replyFields(engine::replyContent(exchange(c, "0;" + c.v.get("LogPortED") + "?m", pc2), 0));
     const int count =
         std::clamp(std::atoi(part(head, 0).c_str()), 0, static_cast<int>(kMaxEntries));
     std::vector<LogEntry> entries;
     for (int i = 0; i < count; ++i) {
-        const auto f = answer(c, "1;" + std::to_string(i) + "?m", pc2);
-        entries.push_back(
-            {part(f, 0), part(f, 1), part(f, 2), part(f, 3), EngineCharsToText(part(f, 4))});
+        LogEntry e = logEntryFrom(
+            engine::replyContent(exchange(c, "1;" + std::to_string(i) + "?m", pc2), 0));
+        e.data = EngineCharsToText(e.data);
+        entries.push_back(std::move(e));
         if (!c.pump()) break;
     }
     c.set(kGrid, gridRows(entries));

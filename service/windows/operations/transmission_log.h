@@ -2,6 +2,7 @@
 // The printer's transmission log as the panel keeps it: the entries read from the printer, an
 // INI file holding one log per section, and the replay of a log against the printer.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarq::windows::operations {
@@ -12,6 +13,10 @@ struct LogEntry {
     // Direction "0": the computer sent it; anything else: the printer did.
     bool sentByComputer() const { return direction == "0"; }
 };
+
+// An entry as the printer answers it: date, port, size and direction, each up to "/" or CR, then
+// the data to the end (it may hold either), its own last "/" or CR dropped; data as received.
+LogEntry logEntryFrom(std::string_view content);
 
 // The section a log of that port is saved under: "Log COM" + port.
 std::string logSection(const std::string& port);
