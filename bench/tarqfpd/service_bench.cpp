@@ -1,7 +1,9 @@
 // A receipt through the print service (HTTP, JSON, the printer's work queue) against the same
 // receipt run the way `tarqfp run` runs it (the request runner on the control in this process),
 // each on its own virtual printer of the same model, alternating in the same run
-// (ratio = service / direct).
+// (ratio = service / direct). The arguments are the line speed the printer answers at (0: at
+// once, 9600 as on a serial cable) and the milliseconds it takes over each command (a real
+// printer's mechanism takes tens).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <stdlib.h>
@@ -33,11 +35,12 @@ const Json kReceipt = Json::parse(R"([
     {"call":"CloseReceipt","args":[16.99,20,0,0]}])");
 
 struct Line {
-    Line() {
+    Line(unsigned baud, int delayMs) {
         fpsim::VirtualPrinterOptions options;
         options.model = fpsim::findModel("DRUVEX PL 1.0");
         printer = std::make_unique<fpsim::VirtualPrinter>(options);
-        printer->attach(pty.printerFd());
+        printer->faults().setDelay(std::chrono::milliseconds(delayMs));
+        printer->attach(pty.printerFd(), baud);
     }
     ~Line() { printer->detach(); }
     fpsim::PseudoTerminal pty;
@@ -119,7 +122,9 @@ private:
 };
 
 void Receipt(benchmark::State& state) {
-    Line serviceLine, directLine;
+    const auto baud = static_cast<unsigned>(state.range(0));
+    const auto delay = static_cast<int>(state.range(1));
+    Line serviceLine(baud, delay), directLine(baud, delay);
     setenv("TARQ_PORTS",
            ("COM11=" + serviceLine.pty.portPath() + ";COM12=" + directLine.pty.portPath()).c_str(),
            1);
@@ -143,7 +148,9 @@ void Receipt(benchmark::State& state) {
     state.counters["receipts_per_s"] = n / serviceTime;
     state.counters["ratio"] = serviceTime / directTime;
 }
-BENCHMARK(Receipt)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(Receipt)->Args({0, 0})->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(Receipt)->Args({9600, 0})->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(Receipt)->Args({9600, 20})->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
