@@ -783,6 +783,15 @@ private slots:
         page->findChild<QPushButton*>("OpenPageBT")->click();
         QCOMPARE(editor->toPlainText(), u("SKLEP\nul. Polna 1"));
         QCOMPARE(page->values().get("HeaderRE"), std::string("1BSKLEP\n2-ul. Polna 1"));
+
+        // Read back from the printer, the header shows its lines formatted again.
+        editor->setPlainText("x");
+        printer.printer.withPrinter([](fpsim::PrinterEngine& e) {
+            e.state().programming.header = "\x0E      SKLEP\r       ul. Polna 1\r";
+            return 0;
+        });
+        page->findChild<QPushButton*>("HeaderReadBT")->click();
+        QCOMPARE(page->values().get("HeaderRE"), std::string("1BSKLEP\n2-ul. Polna 1"));
         screenshotPage(dlg, 3, "operations_header_page.png");
     }
 
@@ -827,6 +836,14 @@ private slots:
             QVERIFY(back[i].text == header[i].text && back[i].alignment == header[i].alignment &&
                     back[i].bold == header[i].bold);
         QCOMPARE(headerLinesFrom("plain text")[0].text, std::string("plain text"));
+        // What headerText pads comes back as its alignment; other blanks stay in the text.
+        const std::vector<HeaderLine> sent = {{"AB", 1, true}, {"C", 2}, {"  D", 0}, {"E F", 0}};
+        const auto read = headerLinesFromPrinter(headerText(sent, 6) + "\r", 6);
+        QCOMPARE(read.size(), 4u);
+        QVERIFY(read[0].text == "AB" && read[0].alignment == 1 && read[0].bold);
+        QVERIFY(read[1].text == "C" && read[1].alignment == 2 && !read[1].bold);
+        QVERIFY(read[2].text == "D" && read[2].alignment == 0);  // trimmed when sent
+        QCOMPARE(headerLinesFromPrinter(" X", 6)[0].text, std::string(" X"));
         // A log entry's data runs to the end, "/" and CR included.
         const LogEntry entry = logEntryFrom("01-12-26 10:00/1/12/0/\x1bP7$p23/8/\x1b\\/");
         QCOMPARE(entry.date, std::string("01-12-26 10:00"));

@@ -110,9 +110,8 @@ void sendHeader(PageContext& c) {
 }
 
 void readHeader(PageContext& c) {
-    std::string text = c.kr.ReadHeader();
-    std::replace(text.begin(), text.end(), '\r', '\n');
-    c.set("HeaderRE", text);
+    c.set("HeaderRE", headerLinesValue(headerLinesFromPrinter(
+                          c.kr.ReadHeader(), headerWidth(c.v.number("HeaderWidthCO", 1)))));
 }
 
 void detectHeaderWidth(PageContext& c) {

@@ -99,6 +99,30 @@ std::string headerText(const std::vector<HeaderLine>& lines, int width) {
     return out;
 }
 
+std::vector<HeaderLine> headerLinesFromPrinter(std::string_view header, int width) {
+    std::vector<HeaderLine> lines;
+    for (const auto& text : splitAny(header, "\r\n")) {
+        HeaderLine line{text};
+        if (!line.text.empty() && line.text.front() == kHeaderBold) {
+            line.bold = true;
+            line.text.erase(0, 1);
+        }
+        const auto first = line.text.find_first_not_of(' ');
+        if (first != std::string::npos && first > 0) {
+            const std::string rest(trimmed(line.text));
+            const int room = width - static_cast<int>(rest.size());
+            const int pad = static_cast<int>(first);
+            const int alignment = pad == room ? 2 : pad == room / 2 ? 1 : 0;
+            if (alignment != 0 && rest.size() + first == line.text.size())
+                line = {rest, alignment, line.bold};
+        }
+        lines.push_back(std::move(line));
+    }
+    while (!lines.empty() && lines.back().text.empty())
+        lines.pop_back();
+    return lines;
+}
+
 bool isCommandLine(std::string_view line) {
     return line.find_first_of("$#@&") != std::string_view::npos;
 }

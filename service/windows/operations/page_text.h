@@ -40,6 +40,9 @@ inline constexpr char kHeaderBold = '\x0E';
 // The header for SetHeader: each line trimmed and cut to `width`, padded with blanks to its
 // alignment (left: unpadded), a bold line marked by kHeaderBold, lines joined by CR.
 std::string headerText(const std::vector<HeaderLine>& lines, int width);
+// The reverse for a header read from the printer (lines by CR): the bold mark taken off, and a
+// line padded exactly as headerText pads for centre or right alignment at `width` read so.
+std::vector<HeaderLine> headerLinesFromPrinter(std::string_view header, int width);
 
 // Whether a line of the text-file page is a command: it holds "$", "#", "@" or "&".
 bool isCommandLine(std::string_view line);

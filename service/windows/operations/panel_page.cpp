@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -73,6 +74,23 @@ std::string editorLines(const QTextEdit* editor) {
     while (!lines.empty() && lines.back().text.empty())
         lines.pop_back();
     return headerLinesValue(lines);
+}
+
+// Puts lines with their alignment and weight into a lines editor.
+void setEditorLines(QTextEdit* editor, const std::vector<HeaderLine>& lines) {
+    editor->clear();
+    QTextCursor cursor(editor->document());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) cursor.insertBlock();
+        QTextBlockFormat block;
+        block.setAlignment(lines[i].alignment == 1   ? Qt::AlignHCenter
+                           : lines[i].alignment == 2 ? Qt::AlignRight
+                                                     : Qt::AlignLeft);
+        cursor.setBlockFormat(block);
+        QTextCharFormat chars;
+        chars.setFontWeight(lines[i].bold ? QFont::Bold : QFont::Normal);
+        cursor.insertText(q(lines[i].text), chars);
+    }
 }
 
 // Rows up to the last one holding any text.
@@ -218,7 +236,7 @@ void setControlValue(QWidget* w, const std::string& value) {
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
         m->setPlainText(q(value));
     } else if (auto* r = qobject_cast<QTextEdit*>(w)) {
-        r->setPlainText(q(value));
+        setEditorLines(r, headerLinesFrom(value));
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         l->setText(q(value));
     } else if (auto* g = qobject_cast<QTableWidget*>(w)) {
