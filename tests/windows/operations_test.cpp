@@ -681,6 +681,17 @@ private slots:
         field<QLineEdit>(dlg, 83, "GraphicFileED")->setText(dir_.filePath("missing.bmp"));
         page->findChild<QPushButton*>("GraphicSendBT")->click();
         QCOMPARE(p.messages, QStringList{u("Nie odnaleziono pliku")});
+
+        // A file far larger than a picture is refused before anything goes out.
+        p.messages.clear();
+        QFile big(dir_.filePath("big.bmp"));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize((1 << 20) + 1));
+        big.close();
+        field<QLineEdit>(dlg, 83, "GraphicFileED")->setText(big.fileName());
+        const auto sentBefore = count(printer.frames(), "^f");
+        page->findChild<QPushButton*>("GraphicSendBT")->click();
+        QCOMPARE(p.messages, QStringList{u("Błąd podczas przesyłania pliku")});
+        QCOMPARE(count(printer.frames(), "^f"), sentBefore);
         screenshotPage(dlg, 83, "operations_graphic_header_page.png");
     }
 

@@ -390,13 +390,21 @@ void applicationStatus(PageContext& c) {
 namespace {
 // Bytes of a picture per "^f" block: twice as many hexadecimal digits stay well inside a frame.
 constexpr std::size_t kGraphicBlock = 256;
+// A header picture is a few kilobytes; a file far larger is not one (and is not read whole).
+constexpr std::size_t kGraphicLimit = 1 << 20;
 }  // namespace
 
 void graphicHeader(PageContext& c) {
     std::ifstream file(systemToUtf8(c.v.get("GraphicFileED")), std::ios::binary);
-    const std::string picture((std::istreambuf_iterator<char>(file)), {});
+    std::string picture(kGraphicLimit + 1, '\0');
+    file.read(picture.data(), static_cast<std::streamsize>(picture.size()));
+    picture.resize(static_cast<std::size_t>(file.gcount()));
     if (!file.is_open() || picture.empty()) {
         c.error(sys("Nie odnaleziono pliku"));
+        return;
+    }
+    if (picture.size() > kGraphicLimit) {
+        c.error(sys("Błąd podczas przesyłania pliku"));
         return;
     }
     const std::size_t blocks = (picture.size() + kGraphicBlock - 1) / kGraphicBlock;
