@@ -254,8 +254,13 @@ private slots:
             QVERIFY(!dlg.playing());
         }
         QCOMPARE(received(printer.frames()).size(), start);
-        // Stop while the second operation waits: nothing more goes out.
-        QTimer::singleShot(150, &dlg, [&] { dlg.StopBT->click(); });
+        // Stop while the second operation waits: nothing more goes out. Until then only Stop
+        // works: the pages are disabled.
+        bool pagesDisabled = false;
+        QTimer::singleShot(150, &dlg, [&] {
+            pagesDisabled = !dlg.PageControl->isEnabled();
+            dlg.StopBT->click();
+        });
         dlg.askRepeatCount = [] { return QString("2"); };
         dlg.RepeatBTClick();
         QVERIFY(!dlg.playing());
@@ -263,6 +268,7 @@ private slots:
         settle(*p.main);
         QCOMPARE(received(printer.frames()).size(), start + 2);
         QVERIFY(dlg.Tree->isEnabled() && dlg.PlayBT->isEnabled());
+        QVERIFY(pagesDisabled && dlg.PageControl->isEnabled());
     }
 
     void recordingAsksForTheModeOnlyWhenOperationsExist() {
@@ -551,9 +557,11 @@ private slots:
 
         // Stop pressed during the replay: nothing more goes out.
         setControlValue(grid, "d|1|9|0|<ESC>P1#l<ESC>\\\nd|1|9|0|<ESC>P2#l<ESC>\\");
+        // Another page's button while the replay runs is ignored: no frame comes between.
         int pumps = 0;
         page->pump = [&] {
-            if (++pumps == 2) pressNamed("LogStopBT");
+            if (++pumps == 1) dlg.page(43)->findChild<QPushButton*>("BellBT")->click();
+            if (pumps == 2) pressNamed("LogStopBT");
             return true;
         };
         before = received(printer.frames()).size();
@@ -562,6 +570,7 @@ private slots:
         frames = received(printer.frames());
         QCOMPARE(frames.size(), before + 2);
         QCOMPARE(frames[before], std::string("<ESC>P1#l<ESC>\\"));
+        QCOMPARE(count(printer.frames(), "<BEL>"), 0);
 
         // A file without logs.
         p.messages.clear();

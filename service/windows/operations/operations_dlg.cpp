@@ -314,6 +314,7 @@ void TOperationsDlg::StopBTClick() {
     recorder_.Stop();
     playing_ = false;
     if (wait_) wait_->quit();
+    PageControl->setEnabled(true);
     idleButtons();
 }
 
@@ -326,6 +327,8 @@ void TOperationsDlg::RepeatBTClick() {
 bool TOperationsDlg::play(int count) {
     if (count <= 0 || playing_ || recording()) return false;
     Tree->setEnabled(false);
+    // Only Stop while playing: a page's button would send between the played operations.
+    PageControl->setEnabled(false);
     busyButtons();
     playing_ = true;
     QElapsedTimer total;

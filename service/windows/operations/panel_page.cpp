@@ -405,7 +405,7 @@ void TCommandPage::buildAutoRun() {
     connect(autoRunTimer_, &QTimer::timeout, this, [this, check] {
         // A page out of sight, busy with its own exchange or waiting for the panel lets the
         // tick pass.
-        if (running_ || !isVisible() || panelBusy()) return;
+        if (callsRunning_ > 0 || !isVisible() || panelBusy()) return;
         bool failed = true;
         guard([&] { run([&](PageContext& c) { failed = !row_.autoRun.call(c); }); });
         // One error box, not one a second: a failure ends the automatic mode.
@@ -466,6 +466,9 @@ void TCommandPage::press(std::size_t index) {
         stopped_ = true;
         return;
     }
+    // While a page call lets window messages run, another exchange would come between its
+    // command and the answer: the press is ignored.
+    if (callsRunning_ > 0) return;
     if (b.op) {
         kr->Run(*b.op, values().args);
         return;
@@ -474,7 +477,7 @@ void TCommandPage::press(std::size_t index) {
 }
 
 void TCommandPage::run(const std::function<void(PageContext&)>& call) {
-    if (!kr) return;
+    if (!kr || callsRunning_ > 0) return;
     const PageValues v = values();
     PageContext c{*kr,
                   v,
@@ -513,18 +516,13 @@ void TCommandPage::run(const std::function<void(PageContext&)>& call) {
                                                              Qt::FindDirectChildrenOnly))
                           editGridRows(g, change);
                   }};
-    // A stop button pressed while this runs ends it through the pump; a call started from
-    // within (a second click while messages run) leaves the outer one's stop alone.
-    const bool outer = !running_;
-    if (outer) stopped_ = false;
-    running_ = true;
-    try {
-        call(c);
-    } catch (...) {
-        if (outer) running_ = false;
-        throw;
-    }
-    if (outer) running_ = false;
+    // A stop button pressed while this runs ends it through the pump.
+    stopped_ = false;
+    struct Running {
+        Running() { ++callsRunning_; }
+        ~Running() { --callsRunning_; }
+    } running;
+    call(c);
 }
 
 }  // namespace tarq::windows::operations

@@ -76,7 +76,8 @@ private:
     void run(const std::function<void(PageContext&)>& call);
     const PageRow& row_;
     std::vector<QWidget*> buttons_;
-    bool running_ = false;  // a button's exchange is under way
+    // Page calls under way in the whole panel: one exchange at a time.
+    inline static int callsRunning_ = 0;
     bool stopped_ = false;  // a stop button ended it
     QTimer* autoRunTimer_ = nullptr;
 };
