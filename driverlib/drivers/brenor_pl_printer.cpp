@@ -248,11 +248,7 @@ bool TTarqDruvexPL7PrinterDM::EFTReadLastReceiptData(std::string& PaymentAmount,
                                                      std::string& DiscountAmount,
                                                      std::string& POSName, std::string& CashierName,
                                                      std::string& ReceiptNumber) {
-    PaymentAmount.clear();
-    DiscountAmount.clear();
-    POSName.clear();
-    CashierName.clear();
-    ReceiptNumber.clear();
+    ClearTexts(PaymentAmount, DiscountAmount, POSName, CashierName, ReceiptNumber);
     const auto receipt = makeRef<ITarqFPReceipt>();
     if (!ReadLastReceiptSummary(receipt.get())) return false;
     PaymentAmount = LocaleNumber(receipt->PaymentValue);

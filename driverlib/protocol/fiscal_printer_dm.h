@@ -354,11 +354,7 @@ public:
     virtual bool EFTReadLastReceiptData(std::string& PaymentAmount, std::string& DiscountAmount,
                                         std::string& POSName, std::string& CashierName,
                                         std::string& ReceiptNumber) {
-        PaymentAmount.clear();
-        DiscountAmount.clear();
-        POSName.clear();
-        CashierName.clear();
-        ReceiptNumber.clear();
+        ClearTexts(PaymentAmount, DiscountAmount, POSName, CashierName, ReceiptNumber);
         return NotSupported();
     }
     virtual bool ReadPC2NotificationInfo(int& Mode, int& LockMode) {
@@ -594,6 +590,11 @@ public:
     virtual bool PrintLastReceiptCopy() { return NotSupported(); }
 
 protected:
+    // Empties every output text at once, as reads do before they fill them.
+    template <class... Texts>
+    static void ClearTexts(Texts&... texts) {
+        (texts.clear(), ...);
+    }
     friend class TCommand;
     // Starts a command on this driver (see command_builder.h).
     TCommand Command() { return TCommand(*this); }
