@@ -62,7 +62,6 @@ int main(int argc, char** argv) {
     bool silent = false, offline = false, paperOut = false, mechanismError = false;
     int delayMs = 0, cut = 0, corrupt = 0, nak = 0, nativeError = 0;
     std::string linkPath;
-    std::vector<int> dropRequests, dropReplies, lateReplies, hangUps, restarts;
 
     app.add_option("--model", modelName, "Printer model to play")->capture_default_str();
     app.add_option("--port-name", portName,
@@ -102,24 +101,32 @@ int main(int argc, char** argv) {
                        "Refuse the next command with this native error number");
     // Requests (command frames and status polls) count from 1 in the order the printer takes
     // them; each of these options may be given several times.
-    faults->add_option("--drop-request", dropRequests, "Lose request N on the wire")
-        ->check(CLI::PositiveNumber);
-    faults->add_option("--drop-reply", dropReplies, "Carry out request N and lose its answer")
-        ->check(CLI::PositiveNumber);
-    faults
-        ->add_option("--late-reply", lateReplies,
-                     "Carry out request N and send its answer just before the next one's")
-        ->check(CLI::PositiveNumber);
-    faults
-        ->add_option("--hang-up", hangUps,
-                     "Carry out request N, lose its answer and drop the line: the terminal "
-                     "closes and a new one takes its place (see --link)")
-        ->check(CLI::PositiveNumber);
-    faults
-        ->add_option("--restart", restarts,
-                     "Carry out request N, then switch off and on: the state is kept, the "
-                     "answer lost and the line dropped as with --hang-up")
-        ->check(CLI::PositiveNumber);
+    struct Aimed {
+        const char* option;
+        Faults::Target target;
+        const char* help;
+        std::vector<int> requests;
+    };
+    Aimed aimed[] = {
+        {"--drop-request", Faults::Target::DropRequest, "Lose request N on the wire", {}},
+        {"--drop-reply", Faults::Target::DropReply, "Carry out request N and lose its answer", {}},
+        {"--late-reply",
+         Faults::Target::LateReply,
+         "Carry out request N and send its answer just before the next one's",
+         {}},
+        {"--hang-up",
+         Faults::Target::HangUp,
+         "Carry out request N, lose its answer and drop the line: the terminal closes and a new "
+         "one takes its place (see --link)",
+         {}},
+        {"--restart",
+         Faults::Target::Restart,
+         "Carry out request N, then switch off and on: the state is kept, the answer lost and "
+         "the line dropped as with --hang-up",
+         {}},
+    };
+    for (auto& a : aimed)
+        faults->add_option(a.option, a.requests, a.help)->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
 
     const auto* model = findModel(modelName);
@@ -163,15 +170,9 @@ int main(int argc, char** argv) {
         f.corruptNextReplies(corrupt);
         f.nakNextCommands(nak);
         if (nativeError) f.failNextCommand(nativeError);
-        const std::pair<const std::vector<int>*, Faults::Target> aimed[] = {
-            {&dropRequests, Faults::Target::DropRequest},
-            {&dropReplies, Faults::Target::DropReply},
-            {&lateReplies, Faults::Target::LateReply},
-            {&hangUps, Faults::Target::HangUp},
-            {&restarts, Faults::Target::Restart}};
-        for (const auto& [requests, target] : aimed)
-            for (const int request : *requests)
-                f.aim(target, request);
+        for (const auto& a : aimed)
+            for (const int request : a.requests)
+                f.aim(a.target, request);
 
         sigset_t signals;
         sigemptyset(&signals);
