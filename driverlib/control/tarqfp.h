@@ -70,6 +70,23 @@ TARQFP_API void tarqfp_release(tarqfp_object* object);
 /* The object's interface name ("ITarqFiscalPrinter"); valid while the object lives. */
 TARQFP_API const char* tarqfp_interface_name(tarqfp_object* object);
 
+/* The object's members, for clients that look them up at run time (scripting languages). One
+ * row per member and kind, index from 0: its name (valid while the object lives), dispatch id,
+ * kind and number of parameters (a put's value counted). Returns 0 for a row and 1 past the last
+ * one. Parameter flags: TARQFP_PARAM_BYREF comes back in args, TARQFP_PARAM_OUT is a pure output,
+ * TARQFP_PARAM_OPTIONAL may be left out. */
+typedef enum tarqfp_member_kind {
+    TARQFP_METHOD = 0,
+    TARQFP_PROPERTY_GET = 1,
+    TARQFP_PROPERTY_PUT = 2
+} tarqfp_member_kind;
+enum { TARQFP_PARAM_BYREF = 1, TARQFP_PARAM_OUT = 2, TARQFP_PARAM_OPTIONAL = 4 };
+TARQFP_API int32_t tarqfp_member(tarqfp_object* object, size_t index, const char** name,
+                                 int32_t* dispid, int32_t* kind, int32_t* param_count);
+/* Parameter param of the member in row index: its name and flags; 1 when there is none. */
+TARQFP_API int32_t tarqfp_member_param(tarqfp_object* object, size_t index, size_t param,
+                                       const char** name, int32_t* flags);
+
 /* Members by name, arguments in declared order; optional ones at the end may be left out.
  * By-reference arguments come back in args; result may be NULL. */
 TARQFP_API int32_t tarqfp_call(tarqfp_object* object, const char* member, tarqfp_variant* args,

@@ -221,6 +221,35 @@ const char* tarqfp_interface_name(tarqfp_object* object) {
     return object ? objectOf(object)->interfaceInfo().name().c_str() : "";
 }
 
+int32_t tarqfp_member(tarqfp_object* object, size_t index, const char** name, int32_t* dispid,
+                      int32_t* kind, int32_t* param_count) {
+    if (!object) return failWith(E_POINTER, "Missing argument.");
+    const auto& rows = objectOf(object)->interfaceInfo().members();
+    if (index >= rows.size()) return finish(S_FALSE);
+    const MemberInfo& row = rows[index];
+    if (name) *name = row.name.c_str();
+    if (dispid) *dispid = row.id;
+    if (kind)
+        *kind = row.kind == MemberKind::Get   ? TARQFP_PROPERTY_GET
+                : row.kind == MemberKind::Put ? TARQFP_PROPERTY_PUT
+                                              : TARQFP_METHOD;
+    if (param_count) *param_count = static_cast<int32_t>(row.params.size());
+    return finish(S_OK);
+}
+int32_t tarqfp_member_param(tarqfp_object* object, size_t index, size_t param, const char** name,
+                            int32_t* flags) {
+    if (!object) return failWith(E_POINTER, "Missing argument.");
+    const auto& rows = objectOf(object)->interfaceInfo().members();
+    if (index >= rows.size() || param >= rows[index].params.size()) return finish(S_FALSE);
+    const ParamInfo& p = rows[index].params[param];
+    if (name) *name = p.name.c_str();
+    if (flags)
+        *flags = (p.dir != ParamDir::In ? TARQFP_PARAM_BYREF : 0) |
+                 (p.dir == ParamDir::Out ? TARQFP_PARAM_OUT : 0) |
+                 (p.isOptional() ? TARQFP_PARAM_OPTIONAL : 0);
+    return finish(S_OK);
+}
+
 int32_t tarqfp_call(tarqfp_object* object, const char* member, tarqfp_variant* args, size_t count,
                     tarqfp_variant* result) {
     return invoke(object, member, MemberKind::Method, args, count, result);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "driverlib/control/tarqfp.h"
 #include "tests/control/control_fixture.h"
@@ -146,6 +149,39 @@ TEST_F(ScriptTest, CInterfaceCallsMembersAndReportsErrors) {
 
     for (tarqfp_variant* v : {&args[0], &args[1], &text, &result})
         tarqfp_variant_clear(v);
+    tarqfp_release(fp);
+}
+
+// Scripting clients find every member, its kind and its parameters at run time.
+TEST_F(ScriptTest, CInterfaceListsMembersWithTheirParameters) {
+    tarqfp_object* fp = nullptr;
+    ASSERT_EQ(tarqfp_create("TarqFiscalPrinter", &fp), 0);
+    std::map<std::pair<std::string, int32_t>, size_t> rows;
+    const char* name = nullptr;
+    int32_t dispid = 0, kind = 0, count = 0;
+    size_t i = 0;
+    for (; tarqfp_member(fp, i, &name, &dispid, &kind, &count) == 0; ++i)
+        rows[{name, kind}] = i;
+    EXPECT_EQ(tarqfp_member(fp, i, &name, &dispid, &kind, &count), 1);
+
+    ASSERT_TRUE(rows.count({"ReceiptItem", TARQFP_METHOD}));
+    ASSERT_EQ(tarqfp_member(fp, rows[{"ReceiptItem", TARQFP_METHOD}], &name, &dispid, &kind, &count), 0);
+    EXPECT_EQ(count, 6);
+    EXPECT_TRUE(rows.count({"PortName", TARQFP_PROPERTY_GET}) && rows.count({"PortName", TARQFP_PROPERTY_PUT}));
+    EXPECT_FALSE(rows.count({"LastError", TARQFP_PROPERTY_PUT}));
+
+    int32_t flags = -1;
+    const size_t report = rows[{"DailyReportEx", TARQFP_METHOD}];
+    ASSERT_EQ(tarqfp_member_param(fp, report, 0, &name, &flags), 0);
+    EXPECT_STREQ(name, "PresentDate");
+    EXPECT_EQ(flags, TARQFP_PARAM_OPTIONAL);
+    const size_t info = rows[{"ReadDocumentInfo", TARQFP_METHOD}];
+    ASSERT_EQ(tarqfp_member_param(fp, info, 1, &name, &flags), 0);
+    EXPECT_STREQ(name, "ZeroTotals");
+    EXPECT_EQ(flags, TARQFP_PARAM_BYREF | TARQFP_PARAM_OUT);
+    EXPECT_EQ(tarqfp_member_param(fp, info, 2, &name, &flags), 1);
+    EXPECT_EQ(tarqfp_member_param(fp, i, 0, &name, &flags), 1);
+    EXPECT_LT(tarqfp_member(nullptr, 0, &name, &dispid, &kind, &count), 0);
     tarqfp_release(fp);
 }
 

@@ -2,10 +2,11 @@
  *
  *   tarqfp_c_example DRIVER PORT     e.g. tarqfp_c_example "DRUVEX PL 1.0" COM7
  *
- * Prints one item paid in cash and reports the control's last error. */
+ * Prints one item paid in cash and reports the control's last error. Built against an installed
+ * library:  cc receipt_example.c $(pkg-config --cflags --libs tarqfiscalprinter) */
 #include <stdio.h>
 
-#include "driverlib/control/tarqfp.h"
+#include <tarqfp/tarqfp.h>
 
 static int check(int32_t hr, const char* what) {
     if (hr >= 0) return 1;
