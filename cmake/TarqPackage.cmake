@@ -2,14 +2,14 @@
 # Shared-library dependencies come from dpkg-shlibdeps; dependencies between our own packages are
 # written here (tarqfp loads the library by name, the dialogs are loaded by the library).
 set(TARQ_DEB_VERSION ${PROJECT_VERSION}-1)
-# component|package|section|summary|description, its lines joined by "\n ".
+# component|package|section|summary|description, its lines joined by "\n".
 set(tarq_deb_packages
-  "lib|${TARQ_PACKAGE_LIB}|libs|fiscal printer driver library|The library a point-of-sale application loads: the fiscal printer control\n with its printer model drivers and data objects, used through a C interface."
-  "dialogs|tarqfiscalprinter-dialogs|libs|property page and about box of the fiscal printer control|The Qt dialogs the fiscal printer control shows when an application asks\n for its property page or about box."
-  "dev|${TARQ_PACKAGE_DEV}|libdevel|fiscal printer driver library - development files|Headers of the C interface and its C++ wrapper, pkg-config and CMake\n package files, documentation and examples."
-  "tools|${TARQ_PACKAGE_TOOLS}|utils|fiscal printer client, print service, line hub and virtual printer|tarqfp drives a printer with JSON requests, tarqfpd serves printers over\n HTTP with JSON, tarqcommhub shares serial lines among programs and fpsim\n plays a fiscal printer on a pseudo-terminal. With systemd units and a udev\n rule example."
-  "service|tarqfp-service|utils|fiscal printer service and diagnostic program|fpservice, the technicians' program for fiscal printers: queries, commands,\n recorded sequences and documents, with a Qt window or without a display."
-  "python|python3-tarqfp|python|Python interface to the fiscal printer driver library|The package tarqfp drives a fiscal printer from Python through the\n library's C interface.")
+  "lib|${TARQ_PACKAGE_LIB}|libs|fiscal printer driver library|The library a point-of-sale application loads: the fiscal printer control\nwith its printer model drivers and data objects, used through a C interface."
+  "dialogs|tarqfiscalprinter-dialogs|libs|property page and about box of the fiscal printer control|The Qt dialogs the fiscal printer control shows when an application asks\nfor its property page or about box."
+  "dev|${TARQ_PACKAGE_DEV}|libdevel|fiscal printer driver library - development files|Headers of the C interface and its C++ wrapper, pkg-config and CMake\npackage files, documentation and examples."
+  "tools|${TARQ_PACKAGE_TOOLS}|utils|fiscal printer client, print service, line hub and virtual printer|tarqfp drives a printer with JSON requests, tarqfpd serves printers over\nHTTP with JSON, tarqcommhub shares serial lines among programs and fpsim\nplays a fiscal printer on a pseudo-terminal. With systemd units and a udev\nrule example."
+  "service|tarqfp-service|utils|fiscal printer service and diagnostic program|fpservice, the technicians' program for fiscal printers: queries, commands,\nrecorded sequences and documents, with a Qt window or without a display."
+  "python|python3-tarqfp|python|Python interface to the fiscal printer driver library|The package tarqfp drives a fiscal printer from Python through the\nlibrary's C interface.")
 
 set(CPACK_PACKAGE_NAME tarqfiscalprinter)
 set(CPACK_PACKAGE_VENDOR "Tarq")
@@ -37,7 +37,7 @@ foreach(entry IN LISTS tarq_deb_packages)
   list(APPEND CPACK_COMPONENTS_ALL ${component})
   set(CPACK_DEBIAN_${C}_PACKAGE_NAME ${package})
   set(CPACK_DEBIAN_${C}_PACKAGE_SECTION ${section})
-  set(CPACK_COMPONENT_${C}_DESCRIPTION "${summary}\n ${description}")
+  set(CPACK_COMPONENT_${C}_DESCRIPTION "${summary}\n${description}")
   # Every Debian package carries its copyright and changelog in its own documentation folder.
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
