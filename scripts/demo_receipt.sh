@@ -7,8 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
-FPSIM="$BUILD_DIR/tools/fpsim/fpsim"
-TARQFP="$BUILD_DIR/tools/tarqfp/tarqfp"
+FPSIM=${FPSIM:-$BUILD_DIR/tools/fpsim/fpsim}
+TARQFP=${TARQFP:-$BUILD_DIR/tools/tarqfp/tarqfp}
 SCRIPT=""
 MODEL="DRUVEX PL 1.0"
 FAULTS=()
