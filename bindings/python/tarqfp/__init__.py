@@ -78,8 +78,6 @@ class Record:
 
     def _to_text(self):
         def escape(value):
-            if isinstance(value, bool):
-                value = "-1" if value else "0"
             return str(value).replace("\\", "\\\\").replace(";", "\\;")
         return ";".join(f"{name}={escape(value)}" for name, value in self._fields.values())
 

@@ -69,6 +69,10 @@ def test_data_objects_and_records_round_trip(printer):
     rates = fp.PrnTaxRates
     assert isinstance(rates, tarqfp.Record) and rates.TAXARate == rates.taxarate
     assert fp.IRPrnTaxRates[0] == 23
+    rates.TAXDRate, rates.TAXRatesUsed = 0, 4  # a fourth rate, exempt from tax at 0 %
+    assert fp.ProgramTaxRatesEx(rates)
+    assert fp.Refresh()
+    assert fp.IRPrnTaxRates[3] == 0 and fp.PrnTaxRates.TAXRatesUsed == "4"
 
 
 def test_bad_calls_raise_and_leave_the_control_usable(printer):
