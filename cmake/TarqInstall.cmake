@@ -82,7 +82,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/bindings/python/tarqfp DESTINATION ${TAR
 
 # Man pages from each program's --help, where help2man is at hand.
 find_program(HELP2MAN help2man)
-if(HELP2MAN)
+if(HELP2MAN AND NOT TARQ_SANITIZE)  # the plain tree's programs make the pages
   set(tarq_man_programs
     "tarqfp|drive a fiscal printer with JSON requests"
     "tarqfpd|serve fiscal printers over HTTP with JSON"

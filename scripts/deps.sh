@@ -11,7 +11,7 @@ packages=(
 if [ "${1:-}" != "main" ]; then
   packages+=(
     clang libclang-rt-14-dev qt6-base-dev libgl1-mesa-dev
-    dpkg-dev fakeroot help2man lintian python3 python3-pytest
+    dpkg-dev help2man lintian python3 python3-pytest
   )
 fi
 missing=()
