@@ -24,6 +24,7 @@
 
 #include "comm/hub_client.h"
 #include "driverlib/link/communication.h"
+#include "tests/support/loopback.h"
 #include "tests/support/pty_echo.h"
 #include "tests/support/pty_pair.h"
 
@@ -147,15 +148,7 @@ BENCHMARK(Hub)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 class TcpEcho {
 public:
     TcpEcho() {
-        listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof addr;
-        bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(listen_, 4);
-        getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &size);
-        port_ = ntohs(addr.sin_port);
+        listen_ = tarq::test::listenOnLoopback(4, port_);
         thread_ = std::thread([this] { run(); });
     }
     ~TcpEcho() {

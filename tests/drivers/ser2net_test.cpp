@@ -2,11 +2,8 @@
 // printer on a pseudo-terminal, a real ser2net bridging a loopback TCP port to it in raw mode,
 // the driver on "TCP:127.0.0.1:port". ser2net is killed and started again in the middle of a
 // receipt; the receipt's results match the roll and the next receipt prints whole.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +18,7 @@
 #include "tests/drivers/roll_text.h"
 #include "tests/support/child_process.h"
 #include "tests/support/driver_fixtures.h"
+#include "tests/support/loopback.h"
 #include "tools/fpsim/transports.h"
 #include "tools/fpsim/virtual_printer.h"
 
@@ -39,15 +37,9 @@ std::string FindSer2net() {
 
 // A port of 127.0.0.1 that nothing listens on now.
 int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
-    ::close(fd);
-    return ntohs(addr.sin_port);
+    int port = 0;
+    ::close(test::listenOnLoopback(1, port));
+    return port;
 }
 
 // Whether something listens on 127.0.0.1:port, from the kernel's table (a probe connection

@@ -2,15 +2,14 @@
 // failures to connect told apart, and a peer that goes away.
 #include "comm/tcp_link.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "driverlib/link/communication.h"
 #include "tests/support/hub_daemon.h"
+#include "tests/support/loopback.h"
 
 namespace tarq {
 namespace {
@@ -19,15 +18,8 @@ namespace {
 class Server {
 public:
     explicit Server(int backlog = 4) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof addr;
-        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-        EXPECT_EQ(::listen(fd_, backlog), 0);
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &size);
-        port_ = ntohs(addr.sin_port);
+        fd_ = test::listenOnLoopback(backlog, port_);
+        EXPECT_GE(fd_, 0);
     }
     ~Server() {
         dropClient();
