@@ -1,6 +1,6 @@
 #pragma once
-// A line that carries bytes to a printer and back: a serial or parallel port, or a channel of
-// the hub daemon. It knows nothing of frames or replies; the channel above it keeps the input
+// A line that carries bytes to a printer and back: a serial or parallel port, a channel of the
+// hub daemon or a TCP connection. It knows nothing of frames or replies; the channel above it keeps the input
 // buffer, the read time-out loop and the trace. Waits sleep in the kernel.
 #include <string>
 #include <string_view>
@@ -13,7 +13,7 @@ class TByteLink {
 public:
     virtual ~TByteLink() = default;
 
-    // Opens `portName`, a port name or the hub word; false when it cannot be opened.
+    // Opens `portName`, a port name, a network port "TCP:host:port" or the hub word; false when it cannot be opened.
     virtual bool Open(const std::string& portName) = 0;
     virtual bool Close() = 0;
     virtual bool IsOpen() const = 0;

@@ -4,6 +4,7 @@
 #   --model NAME    the printer model, driver and virtual printer alike (default "DRUVEX PL 1.0")
 #   --script FILE   the tarqfp requests to run (default the sample receipt)
 #   --fault OPTION  passed to fpsim, e.g. --fault "--hang-up 7" (repeatable)
+#   --tcp           the printer on a loopback TCP port instead, reached as TCP:127.0.0.1:PORT
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -12,12 +13,14 @@ TARQFP=${TARQFP:-$BUILD_DIR/tools/tarqfp/tarqfp}
 SCRIPT=""
 MODEL="DRUVEX PL 1.0"
 FAULTS=()
+TCP=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --model) MODEL=${2:?--model takes a model name}; shift 2 ;;
     --script) SCRIPT=${2:?--script takes a file}; shift 2 ;;
     --fault) read -r -a more <<< "${2:?--fault takes an fpsim option}"; FAULTS+=("${more[@]}"); shift 2 ;;
-    *) echo "usage: $0 [--model NAME] [--script FILE] [--fault OPTION]..." >&2; exit 2 ;;
+    --tcp) TCP=1; shift ;;
+    *) echo "usage: $0 [--model NAME] [--script FILE] [--fault OPTION]... [--tcp]" >&2; exit 2 ;;
   esac
 done
 
@@ -41,12 +44,16 @@ cleanup() {
 trap cleanup EXIT
 
 : > "$work/roll.txt"
-# COM7 is mapped to a link that follows the printer when a fault drops its line.
-"$FPSIM" --model "$MODEL" --port-name COM7 --link "$work/printer" --fiscal ABC12345678 \
+# COM7 is mapped to a link that follows the printer when a fault drops its line; on TCP the
+# printer takes the host's next connection instead.
+LINE=(--port-name COM7 --link "$work/printer")
+[ -n "$TCP" ] && LINE=(--tcp 0)
+"$FPSIM" --model "$MODEL" "${LINE[@]}" --fiscal ABC12345678 \
   --header "Sklep Spożywczy „Pod Lipą”" --roll "$work/roll.txt" ${FAULTS[@]+"${FAULTS[@]}"} \
   > "$work/fpsim.out" 2> "$work/fpsim.err" &
 fpsim_pid=$!
-# The first line fpsim prints is the port entry, e.g. COM7=/tmp/tmp.x/printer.
+# The first line fpsim prints is the port entry, e.g. COM7=/tmp/tmp.x/printer or
+# TCP:127.0.0.1:40123.
 for _ in $(seq 1 50); do
   [ -s "$work/fpsim.out" ] && break
   sleep 0.1
@@ -56,21 +63,26 @@ if [ ! -s "$work/fpsim.out" ]; then
   cat "$work/fpsim.err" >&2
   exit 1
 fi
-export TARQ_PORTS
-TARQ_PORTS=$(head -n 1 "$work/fpsim.out")
-echo "Virtual printer on $TARQ_PORTS"
+PORT=COM7
+if [ -n "$TCP" ]; then
+  PORT=$(head -n 1 "$work/fpsim.out")
+else
+  export TARQ_PORTS
+  TARQ_PORTS=$(head -n 1 "$work/fpsim.out")
+fi
+echo "Virtual printer on $(head -n 1 "$work/fpsim.out")"
 echo
 echo "== Requests and results (tarqfp run $SCRIPT)"
 # tarqfp's own exit status tells whether the printer did everything (3: a call failed).
 status=0
-"$TARQFP" --driver "$MODEL" --port COM7 run "$SCRIPT" > "$work/results.txt" || status=$?
+"$TARQFP" --driver "$MODEL" --port "$PORT" run "$SCRIPT" > "$work/results.txt" || status=$?
 paste -d '\n' "$SCRIPT" "$work/results.txt" | sed 'n;s/^/   -> /'
 echo
 echo "== Paper roll"
 cat "$work/roll.txt"
 echo
 echo "== Control status after the receipt"
-"$TARQFP" --driver "$MODEL" --port COM7 run <<'REQUESTS'
+"$TARQFP" --driver "$MODEL" --port "$PORT" run <<'REQUESTS'
 {"set":"Active","value":true}
 {"call":"RefreshPrinterInfo"}
 {"get":"PrnStatus"}

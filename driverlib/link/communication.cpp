@@ -76,6 +76,7 @@ std::string TCommunication::LastTransferError() const {
 
 TByteLink& TCommunication::linkFor(const std::string& portName) {
     if (portName == kHubPortName) return hub_;
+    if (isTcpPortName(portName)) return tcp_;
     return serial_;
 }
 
@@ -135,10 +136,15 @@ bool TCommunication::Reset() {
 bool TCommunication::Setup(const std::string& config) {
     const std::uint32_t start = tickCount();
     trace(TCommTrace::TimeStamp() + "Setup (" + describePort() + "): " + config);
-    const auto name = configValue(config, "PortName");
+    // A network printer is named by its port name or by the keys Host and TcpPort; a string
+    // that names no port keeps a network port and gives it its times.
+    auto name = configValue(config, "PortName");
+    if (!name && configValue(config, "Host")) name = "TCP:";
+    if (!name && link_ == &tcp_) name = portName_;
     link_ = &linkFor(name.value_or(""));
     if (HubMode()) portName_ = kHubPortName;
     link_->Configure(config);
+    if (link_ == &tcp_) portName_ = tcp_.PortName();
     trace(std::string(TCommTrace::kIndent) +
           "Result: OK (TickCount = " + std::to_string(since(start)) + ")");
     return true;

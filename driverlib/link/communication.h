@@ -1,6 +1,6 @@
 #pragma once
 // TCommunication: the control library's single path to the printer, over a byte link (a serial
-// port or a channel of the hub daemon, chosen by the port name). Settings come from the
+// port, a channel of the hub daemon or a TCP connection, chosen by the port name). Settings come from the
 // configuration string (see config_string.h); replies are read into an input buffer that keeps
 // what a read did not take for the next one. Reads sleep in the kernel until bytes come or the
 // time-out passes.
@@ -14,6 +14,7 @@
 
 #include "comm/hub_link.h"
 #include "comm/serial_link.h"
+#include "comm/tcp_link.h"
 #include "driverlib/link/comm_trace.h"
 #include "driverlib/link/printer_channel.h"
 
@@ -31,7 +32,8 @@ public:
 
     bool IsOpen() const override;
     void SetOpen(bool open) override;
-    // Opens a serial/parallel port name or the hub word "TarqCommHub", closing what was open.
+    // Opens a serial/parallel port name, a network port "TCP:host:port" or the hub word
+    // "TarqCommHub", closing what was open.
     // False when it cannot be opened; raises EHubError only when a newly started hub fails.
     bool Open(const std::string& portName) override;
     bool OpenCurrent();
@@ -74,7 +76,8 @@ public:
     const std::string& InputBuffer() const { return buffer_; }
 
 private:
-    // The link a port name selects: the hub for the hub word, else the serial port.
+    // The link a port name selects: the hub for the hub word, TCP for "TCP:...", else the serial
+    // port.
     TByteLink& linkFor(const std::string& portName);
     void fetchInput();
     bool takeFromBuffer(std::string& out, int count, const std::string& terminator);
@@ -88,6 +91,7 @@ private:
 
     TSerialLink serial_;
     THubLink hub_;
+    TTcpLink tcp_;
     TByteLink* link_ = &serial_;
     std::string portName_;
     TCommTrace trace_;

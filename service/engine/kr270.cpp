@@ -9,6 +9,7 @@
 #include "comm/hub_link.h"
 #include "comm/printer_codepage.h"
 #include "comm/serial_link.h"
+#include "comm/tcp_link.h"
 #include "platform/locale_settings.h"
 #include "platform/text.h"
 #include "service/engine/engine_text.h"
@@ -154,6 +155,9 @@ void TKR270::SelectPort(const std::string& requested, bool pc2) {
         } catch (const std::exception&) {
             opened = false;
         }
+    } else if (kind == PortKind::Network) {
+        line = std::make_unique<TTcpLink>();
+        opened = line->Open(name);
     } else {
         line = std::make_unique<TSerialLink>();
         opened = line->Open(name);

@@ -1,5 +1,6 @@
 #include "service/engine/port_names.h"
 
+#include "comm/tcp_link.h"
 #include "platform/text.h"
 
 namespace tarq::engine {
@@ -27,6 +28,7 @@ constexpr HubChannelRow kOtherHubName = {"", 1, "PRNChannel1", "PRNLink1", true}
 
 PortKind portKindOf(const std::string& name) {
     if (name.empty() || sameName(name, kNoPort)) return PortKind::None;
+    if (isTcpPortName(name)) return PortKind::Network;
     switch (asciiUpper(name[0])) {
         case 'C':
             return PortKind::Serial;

@@ -49,6 +49,9 @@ std::vector<Case> Cases() {
                                Target::HangUp, Target::Restart})
                 for (auto step : {Step::Open, Step::Item, Step::Close})
                     cases.push_back({line, fault, step});
+        // A printer on the network: the connection dropped, the driver connects again.
+        for (auto step : {Step::Open, Step::Item, Step::Close})
+            cases.push_back({{name, printer, false, test::LineKind::Tcp}, Target::HangUp, step});
     }
     return cases;
 }
@@ -57,8 +60,9 @@ std::string Name(const ::testing::TestParamInfo<Case>& info) {
     const auto& c = info.param;
     static const char* kFaults[] = {"FrameLost", "ReplyLost", "ReplyLate", "HungUp", "OffAndOn"};
     static const char* kSteps[] = {"Open", "Item", "Close"};
+    static const char* kLines[] = {"_memory_", "_serial_", "_tcp_"};
     std::string name = c.line.driverName + (c.line.envelopes ? "_enveloped" : "") +
-                       (c.line.kind == test::LineKind::Serial ? "_serial_" : "_memory_") +
+                       kLines[static_cast<int>(c.line.kind)] +
                        kFaults[static_cast<int>(c.fault)] + "_" + kSteps[static_cast<int>(c.step)];
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';

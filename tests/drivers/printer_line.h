@@ -1,6 +1,7 @@
 #pragma once
 // A virtual printer and the channel a driver reaches it by: in memory (each write fed straight
-// to the printer), or the real serial path: channel, serial device and a pseudo-terminal.
+// to the printer), the real serial path (channel, serial device and a pseudo-terminal), or a TCP
+// connection to the printer on a loopback port.
 #include <stdlib.h>
 
 #include <memory>
@@ -13,7 +14,7 @@
 
 namespace tarq::test {
 
-enum class LineKind { Memory, Serial };
+enum class LineKind { Memory, Serial, Tcp };
 
 class PrinterLine {
 public:
@@ -32,6 +33,15 @@ public:
             serial->Setup("Speed=115200;DataBits=8;StopBits=1;Parity=N;Timeout=2000");
             serial->SetPortName(kPort);
             channel_ = std::move(serial);
+            return;
+        }
+        if (kind == LineKind::Tcp) {
+            listener_ = std::make_unique<fpsim::TcpListener>(0);
+            printer.attachListener(listener_->listenFd());
+            auto tcp = std::make_unique<TCommunication>();
+            tcp->Setup("Timeout=2000");
+            tcp->SetPortName(listener_->portName());
+            channel_ = std::move(tcp);
             return;
         }
         auto memory = std::make_unique<FakePrinterChannel>();
@@ -65,6 +75,7 @@ private:
 
     inline static const std::string kPort = "COM9";
     std::unique_ptr<fpsim::PseudoTerminal> pty_;
+    std::unique_ptr<fpsim::TcpListener> listener_;
     std::unique_ptr<TPrinterChannel> channel_;
 };
 

@@ -161,6 +161,7 @@ TEST(HubChannels, SpecialNamesFallBackAndTaxiChannel) {
     EXPECT_EQ(portKindOf(""), PortKind::None);
     EXPECT_EQ(portKindOf("BRAK"), PortKind::None);
     EXPECT_EQ(portKindOf("lpt1"), PortKind::Parallel);
+    EXPECT_EQ(portKindOf("tcp:10.0.0.5:9100"), PortKind::Network);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// fpsim: a virtual fiscal printer on a pseudo-terminal.
+// fpsim: a virtual fiscal printer on a pseudo-terminal or a loopback TCP port.
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
         "Opens a pseudo-terminal and plays the printer's side of the wire protocol on it: command\n"
         "frames with or without check code, HUGIN SVEDA envelopes, RAVELIN TAXI frames and bare\n"
         "ENQ, DLE and BEL, each answered in the form it came in. Prints the port path (or a\n"
-        "TARQ_PORTS entry) as the first line of standard output, then runs until interrupted."};
+        "TARQ_PORTS entry) as the first line of standard output, then runs until interrupted.\n"
+        "With --tcp it listens on 127.0.0.1 instead and prints the port name TCP:127.0.0.1:PORT."};
     std::string modelName(models().front().name);
     std::string portName, rollPath = "-", logPath;
     std::string uniqueNumber;
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     bool silent = false, offline = false, paperOut = false, mechanismError = false;
     int delayMs = 0, cut = 0, corrupt = 0, nak = 0, nativeError = 0;
     std::string linkPath;
+    int tcpPort = -1;
 
     app.add_option("--model", modelName, "Printer model to play")->capture_default_str();
     app.add_option("--port-name", portName,
@@ -74,6 +76,11 @@ int main(int argc, char** argv) {
     app.add_option("--link", linkPath,
                    "Keep a symbolic link here to the printer's terminal, printed in its place: a "
                    "port mapped to the link follows the printer when its line is dropped");
+    app.add_option("--tcp", tcpPort,
+                   "Play the printer on this TCP port of 127.0.0.1 (0: a free one) instead of a "
+                   "pseudo-terminal; one host at a time, the next one served when it leaves")
+        ->check(CLI::Range(0, 65535))
+        ->excludes("--link");
     app.add_option("--log", logPath, "File the frame log is appended to ('-': standard output)");
     app.add_option("--fiscal", uniqueNumber,
                    "Start fiscalised with this unique number (default: a printer fresh from the "
@@ -183,28 +190,35 @@ int main(int argc, char** argv) {
         sigaddset(&signals, SIGRTMIN);
         pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before the thread starts
 
-        auto pty = std::make_unique<PseudoTerminal>();
-        // The port entry: the link when there is one, else the terminal, whose path changes
-        // each time the line is dropped (the new entry is printed then).
-        const auto announce = [&] {
-            const std::string path = linkPath.empty() ? pty->portPath() : linkPath;
+        const auto announce = [&](const std::string& path) {
             std::cout << (portName.empty() ? path : portName + "=" + path) << std::endl;
         };
-        if (!linkPath.empty()) pointLink(linkPath, pty->portPath());
-        announce();
-        printer.attach(pty->printerFd(), baud, [&] {
-            // Closing the old terminal is what the host sees as the line going away. Runs on
-            // the serving thread: a failure is told and the printer goes on.
-            try {
-                auto fresh = std::make_unique<PseudoTerminal>();
-                if (!linkPath.empty()) pointLink(linkPath, fresh->portPath());
-                pty = std::move(fresh);
-                if (linkPath.empty()) announce();
-            } catch (const std::exception& e) {
-                std::cerr << "fpsim: the line stays as it was: " << e.what() << std::endl;
-            }
-            return pty->printerFd();
-        });
+        std::unique_ptr<TcpListener> listener;
+        std::unique_ptr<PseudoTerminal> pty;
+        if (tcpPort >= 0) {
+            listener = std::make_unique<TcpListener>(tcpPort);
+            announce(listener->portName());
+            printer.attachListener(listener->listenFd(), baud);
+        } else {
+            // The port entry: the link when there is one, else the terminal, whose path changes
+            // each time the line is dropped (the new entry is printed then).
+            pty = std::make_unique<PseudoTerminal>();
+            if (!linkPath.empty()) pointLink(linkPath, pty->portPath());
+            announce(linkPath.empty() ? pty->portPath() : linkPath);
+            printer.attach(pty->printerFd(), baud, [&] {
+                // Closing the old terminal is what the host sees as the line going away. Runs
+                // on the serving thread: a failure is told and the printer goes on.
+                try {
+                    auto fresh = std::make_unique<PseudoTerminal>();
+                    if (!linkPath.empty()) pointLink(linkPath, fresh->portPath());
+                    pty = std::move(fresh);
+                    if (linkPath.empty()) announce(pty->portPath());
+                } catch (const std::exception& e) {
+                    std::cerr << "fpsim: the line stays as it was: " << e.what() << std::endl;
+                }
+                return pty->printerFd();
+            });
+        }
         // The state switches a person (or a script) flips while a printout runs.
         const struct {
             int signal;

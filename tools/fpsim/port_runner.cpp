@@ -1,7 +1,10 @@
 #include "tools/fpsim/port_runner.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,8 +21,16 @@ PortRunner::PortRunner(int fd, Handler handler, unsigned baud)
     thread_ = std::thread([this] { run(); });
 }
 
+PortRunner::PortRunner(Listening listener, Handler handler, unsigned baud)
+    : fd_(-1), listenFd_(listener.fd), handler_(std::move(handler)), baud_(baud) {
+    if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw std::system_error(errno, std::generic_category(), "pipe2");
+    thread_ = std::thread([this] { run(); });
+}
+
 PortRunner::~PortRunner() {
     stop();
+    if (listenFd_ >= 0 && fd_ >= 0) close(fd_);
     close(wake_[0]);
     close(wake_[1]);
 }
@@ -39,6 +50,30 @@ void PortRunner::replaceFd(int fd) {
     fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
 }
 
+void PortRunner::hangUp() {
+    std::lock_guard lock(writing_);
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+}
+
+bool PortRunner::acceptNext() {
+    for (;;) {
+        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (fds[1].revents) return false;
+        const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) continue;  // the host gave up before we took it, or a signal
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        std::lock_guard lock(writing_);
+        fd_ = fd;
+        return true;
+    }
+}
+
 bool PortRunner::sleepFor(std::chrono::nanoseconds duration) {
     std::unique_lock lock(mutex_);
     return !stopped_.wait_for(lock, duration, [this] { return stopping_; });
@@ -47,6 +82,10 @@ bool PortRunner::sleepFor(std::chrono::nanoseconds duration) {
 void PortRunner::run() {
     char buffer[4096];
     for (;;) {
+        if (fd_ < 0) {
+            if (!acceptNext()) return;
+            continue;
+        }
         pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;
@@ -57,7 +96,11 @@ void PortRunner::run() {
         if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         const auto count = read(fd_, buffer, sizeof buffer);
         if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (count <= 0) return;  // the host side is gone
+        if (count <= 0) {  // the host side is gone
+            if (listenFd_ < 0) return;
+            hangUp();
+            continue;
+        }
         const auto answer = handler_(std::string_view(buffer, static_cast<std::size_t>(count)));
         if (!send(answer)) return;
     }
@@ -77,6 +120,7 @@ bool PortRunner::waitWritable() {
 
 bool PortRunner::writePaced(std::string_view bytes) {
     using namespace std::chrono;
+    if (fd_ < 0) return true;  // no host connected: nobody hears it
     const auto start = steady_clock::now();
     const nanoseconds perByte = baud_ ? nanoseconds(10'000'000'000LL / baud_) : nanoseconds(0);
     // Chunks of about a millisecond keep the pace smooth without a wake-up per byte.

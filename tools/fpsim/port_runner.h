@@ -1,6 +1,8 @@
 #pragma once
 // A thread that serves one file descriptor: waits in poll() for the host's bytes, hands them to
-// the printer and writes the answer, at the pace of the emulated baud rate when one is set.
+// the printer and writes the answer, at the pace of the emulated baud rate when one is set. A
+// runner on a listening socket serves one connection at a time: when the host goes away it
+// takes the next one.
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -17,6 +19,10 @@ public:
 
     // baud 0 writes at once; otherwise each byte takes ten bit times.
     PortRunner(int fd, Handler handler, unsigned baud);
+    struct Listening {
+        int fd;
+    };
+    PortRunner(Listening listener, Handler handler, unsigned baud);
     ~PortRunner();
     PortRunner(const PortRunner&) = delete;
     PortRunner& operator=(const PortRunner&) = delete;
@@ -27,15 +33,21 @@ public:
     // Serves `fd` from now on; called from the handler, on the runner's own thread, when the
     // line it served went away and a new one took its place.
     void replaceFd(int fd);
+    // Closes the connection of a listening runner, which then waits for the next one; called from
+    // the handler, on the runner's own thread.
+    void hangUp();
     // Sleeps until the time passes or the runner stops; false when stopped.
     bool sleepFor(std::chrono::nanoseconds duration);
 
 private:
     void run();
+    // Waits for the next connection of a listening runner; false when stopped.
+    bool acceptNext();
     bool writePaced(std::string_view bytes);
     bool waitWritable();
 
     int fd_;
+    int listenFd_ = -1;  // the connection in fd_ (-1 while none) is the runner's own
     Handler handler_;
     unsigned baud_;
     int wake_[2] = {-1, -1};

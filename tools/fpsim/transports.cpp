@@ -1,11 +1,14 @@
 #include "tools/fpsim/transports.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <system_error>
 
@@ -46,6 +49,35 @@ PseudoTerminal::PseudoTerminal() {
 PseudoTerminal::~PseudoTerminal() {
     close(slave_);
     close(master_);
+}
+
+TcpListener::TcpListener(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd_ < 0) fail("socket");
+    const int on = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    socklen_t size = sizeof addr;
+    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(fd_, 4) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &size) != 0) {
+        const int err = errno;
+        ::close(fd_);
+        errno = err;
+        fail(("listen on 127.0.0.1:" + std::to_string(port)).c_str());
+    }
+    port_ = ntohs(addr.sin_port);
+}
+
+TcpListener::~TcpListener() {
+    ::close(fd_);
+}
+
+std::string TcpListener::portName() const {
+    return "TCP:127.0.0.1:" + std::to_string(port_);
 }
 
 BytePipe::BytePipe() {

@@ -1,6 +1,7 @@
 #pragma once
 // Where the virtual printer's bytes travel: a pseudo-terminal that serial code opens like a real
-// port, or an in-process byte pipe for tests.
+// port, a TCP port on the loopback address that hosts connect to, or an in-process byte pipe for
+// tests.
 #include <string>
 
 namespace tarq::fpsim {
@@ -19,6 +20,24 @@ private:
     int master_ = -1;
     int slave_ = -1;  // held open so the master never sees a hang-up between host sessions
     std::string slavePath_;
+};
+
+// A listening socket on 127.0.0.1; port 0 takes a free one.
+class TcpListener {
+public:
+    explicit TcpListener(int port);  // throws std::system_error
+    ~TcpListener();
+    TcpListener(const TcpListener&) = delete;
+    TcpListener& operator=(const TcpListener&) = delete;
+
+    int listenFd() const { return fd_; }
+    int port() const { return port_; }
+    // "TCP:127.0.0.1:port", the port name hosts open.
+    std::string portName() const;
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
 };
 
 class BytePipe {

@@ -45,6 +45,20 @@ void VirtualPrinter::attach(int fd, unsigned baud, Rewire rewire) {
     runner_ = std::make_unique<PortRunner>(fd, std::move(serve), baud);
 }
 
+void VirtualPrinter::attachListener(int listenFd, unsigned baud) {
+    detach();
+    std::lock_guard lock(mutex_);
+    auto serve = [this](std::string_view bytes) {
+        auto answer = feed(bytes);
+        if (lineDown()) {
+            runner_->hangUp();
+            lineUp();
+        }
+        return answer;
+    };
+    runner_ = std::make_unique<PortRunner>(PortRunner::Listening{listenFd}, std::move(serve), baud);
+}
+
 void VirtualPrinter::detach() {
     if (!runner_) return;
     runner_->stop();  // joins without the lock: the thread may be waiting for it in feed()

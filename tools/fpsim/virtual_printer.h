@@ -1,7 +1,7 @@
 #pragma once
 // The virtual fiscal printer as a whole, for tests in the same process and for the program:
 // the printer logic, its wire session, paper roll, frame log and faults, and, once attached,
-// a thread serving a pseudo-terminal or a byte pipe.
+// a thread serving a pseudo-terminal, a TCP port or a byte pipe.
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -43,6 +43,9 @@ public:
     // Serves the descriptor on a thread until detach() or destruction. baud 0: no pacing.
     // Without `rewire` a line that goes away stays down until lineUp().
     void attach(int fd, unsigned baud = 0, Rewire rewire = {});
+    // Serves the connections a listening TCP socket takes, one at a time; a line dropped by a
+    // fault closes the connection and the printer waits for the host to connect again.
+    void attachListener(int listenFd, unsigned baud = 0);
 
     // The line went away after a HangUp or Restart fault; lineUp() once the host reopened it.
     bool lineDown() const {

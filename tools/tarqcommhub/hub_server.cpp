@@ -14,6 +14,7 @@
 
 #include "comm/config_string.h"
 #include "comm/hub_protocol.h"
+#include "comm/tcp_link.h"
 
 namespace tarq::hub {
 
@@ -36,6 +37,11 @@ struct HubServer::Session {
 struct HubServer::Port {
     int channel;
     TLumoCommDevice device;
+    // A printer on the network, in place of the device.
+    std::unique_ptr<TTcpLink> tcp;
+    int fd() const { return tcp ? tcp->Handle() : device.Handle(); }
+    bool active() const { return tcp ? tcp->Handle() >= 0 : device.Active(); }
+    std::string name() const { return tcp ? tcp->PortName() : device.PortName(); }
     // Bytes the port has not taken yet, in order, from `sent` on; what went is cut off in
     // large pieces, so a line taking a few bytes at a time costs no copy of the whole queue.
     std::string out;
@@ -104,18 +110,29 @@ HubServer::HubServer(ServerOptions options) : options_(std::move(options)) {
     for (const auto& [channel, config] : options_.bindings) {
         auto port = std::make_unique<Port>();
         port->channel = channel;
-        TLumoCommDevice& d = port->device;
-        d.DllMode = true;
-        applySerialSettings(d, config);
-        try {
-            d.SetActive(true);
-        } catch (const ELumoCommError& e) {
-            std::cerr << "tarqcommhub: channel " << channel << ": " << e.what() << " ("
-                      << e.detail() << ")\n";
-            continue;
+        const auto name = configValue(config, "PortName");
+        if ((name && isTcpPortName(*name)) || (!name && configValue(config, "Host"))) {
+            port->tcp = std::make_unique<TTcpLink>();
+            port->tcp->Configure(config);
+            if (!port->tcp->Open("")) {
+                std::cerr << "tarqcommhub: channel " << channel << ": "
+                          << port->tcp->OpenFailure() << "\n";
+                continue;
+            }
+        } else {
+            TLumoCommDevice& d = port->device;
+            d.DllMode = true;
+            applySerialSettings(d, config);
+            try {
+                d.SetActive(true);
+            } catch (const ELumoCommError& e) {
+                std::cerr << "tarqcommhub: channel " << channel << ": " << e.what() << " ("
+                          << e.detail() << ")\n";
+                continue;
+            }
         }
         Port& p = *port;
-        state_.bindPort(channel, configValue(config, "PortName").value_or(d.PortName()),
+        state_.bindPort(channel, name && !p.tcp ? *name : p.name(),
                         [this, &p](std::string_view bytes) { return queueForPort(p, bytes); });
         ports_.push_back(std::move(port));
     }
@@ -156,7 +173,7 @@ void HubServer::run() {
         const std::size_t firstPort = fds.size();
         for (const auto& p : ports_)
             fds.push_back(
-                {p->device.Handle(), static_cast<short>(POLLIN | (p->waiting() ? POLLOUT : 0)), 0});
+                {p->fd(), static_cast<short>(POLLIN | (p->waiting() ? POLLOUT : 0)), 0});
 
         const int ready = ::poll(fds.data(), fds.size(), pollTimeoutMs());
         if (ready < 0 && errno != EINTR) throw systemError("poll");
@@ -173,14 +190,14 @@ void HubServer::run() {
         for (std::size_t i = firstPort; i < fds.size(); ++i) {
             if (!fds[i].revents) continue;
             for (auto& p : ports_)
-                if (p->device.Handle() == fds[i].fd) {
+                if (p->fd() == fds[i].fd) {
                     if (fds[i].revents & POLLOUT) flushPort(*p);
-                    if (p->device.Active() && (fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                    if (p->active() && (fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
                         readPort(*p);
                     break;
                 }
         }
-        std::erase_if(ports_, [](const auto& p) { return !p->device.Active(); });
+        std::erase_if(ports_, [](const auto& p) { return !p->active(); });
         answerWaits();
 
         if (!sessions_.empty() || !state_.idle() || !ports_.empty())
@@ -333,6 +350,12 @@ void HubServer::answerWaits() {
 }
 
 void HubServer::readPort(Port& p) {
+    if (p.tcp) {
+        std::string bytes;
+        if (!p.tcp->ReadAvailable(bytes)) return dropPort(p, "the connection has gone");
+        state_.fromPort(p.channel, bytes);
+        return;
+    }
     const int waiting = p.device.InputCount();
     if (waiting <= 0) {
         // Readable with nothing to read: the line has gone.
@@ -350,7 +373,7 @@ void HubServer::readPort(Port& p) {
 bool HubServer::queueForPort(Port& p, std::string_view bytes) {
     if (p.waiting() + bytes.size() > kPortQueueLimit) {
         if (!p.full)
-            std::cerr << "tarqcommhub: channel " << p.channel << ": port " << p.device.PortName()
+            std::cerr << "tarqcommhub: channel " << p.channel << ": port " << p.name()
                       << " is not taking bytes (" << p.waiting()
                       << " waiting); writes refused until it drains\n";
         p.full = true;
@@ -364,7 +387,7 @@ bool HubServer::queueForPort(Port& p, std::string_view bytes) {
 
 void HubServer::flushPort(Port& p) {
     while (p.waiting() > 0) {
-        const ssize_t n = ::write(p.device.Handle(), p.out.data() + p.sent, p.waiting());
+        const ssize_t n = ::write(p.fd(), p.out.data() + p.sent, p.waiting());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;  // POLLOUT tells us when
         if (n <= 0) {
@@ -382,12 +405,15 @@ void HubServer::flushPort(Port& p) {
 }
 
 void HubServer::dropPort(Port& p, const std::string& why) {
-    std::cerr << "tarqcommhub: channel " << p.channel << ": port " << p.device.PortName() << ": "
+    std::cerr << "tarqcommhub: channel " << p.channel << ": port " << p.name() << ": "
               << why << "; unbound\n";
     state_.unbindPort(p.channel);
     p.out.clear();
     p.sent = 0;
-    p.device.SetActive(false);
+    if (p.tcp)
+        p.tcp->Close();
+    else
+        p.device.SetActive(false);
 }
 
 }  // namespace tarq::hub

@@ -1,6 +1,7 @@
 #pragma once
 // The hub daemon's service loop: one poll() over the listening socket, the client connections
-// and the bound serial ports. Clients must be of the daemon's own user; the socket has mode 0600.
+// and the bound ports (serial devices, or TCP connections to printers on the network); a bound
+// port whose line goes away is unbound. Clients must be of the daemon's own user; the socket has mode 0600.
 // Nothing in the loop blocks: bytes for a port that is flow-stopped or slow wait in its queue, so
 // one stalled line never holds up the other channels.
 #include <chrono>
@@ -27,7 +28,8 @@ struct ServerOptions {
     std::string socketPath;
     // Exit after this long with no client and no bound port; 0: never.
     std::chrono::seconds idleExit{0};
-    // Channel id and the configuration string of its port ("PortName=COM1;Speed=19200").
+    // Channel id and the configuration string of its port ("PortName=COM1;Speed=19200",
+    // "PortName=TCP:10.0.0.5:4001").
     std::vector<std::pair<int, std::string>> bindings;
 };
 

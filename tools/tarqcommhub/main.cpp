@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     int idleExit = 0;
     int readyFd = -1;
     app.add_option("--bind", binds,
-                   "bind a channel to a serial port: ID=CONFIG, e.g. 1=PortName=COM1;Speed=19200");
+                   "bind a channel to a serial port or a printer on the network: ID=CONFIG, "
+                   "e.g. 1=PortName=COM1;Speed=19200 or 2=PortName=TCP:10.0.0.5:4001");
     app.add_option("--bindings", bindingsFile, "file of ID=CONFIG lines")->capture_default_str();
     app.add_option("--socket", socketPath, "socket path (default: in $XDG_RUNTIME_DIR)");
     app.add_option("--idle-exit", idleExit, "exit after SECONDS without clients (0: never)");

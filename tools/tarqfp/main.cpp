@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     std::string driver, port, config, trace;
     app.add_option("-d,--driver", driver, "printer driver, e.g. \"DRUVEX PL 1.0\"");
-    app.add_option("-p,--port", port, "port name, e.g. COM1 (mapped with TARQ_PORTS)");
+    app.add_option("-p,--port", port, "port name, e.g. COM1 (mapped with TARQ_PORTS) or TCP:host:port");
     app.add_option("-c,--config", config, "port configuration string, e.g. \"Speed=9600\"");
     app.add_option("-t,--trace", trace, "write the transmission trace into this folder");
 
