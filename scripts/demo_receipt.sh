@@ -4,6 +4,7 @@
 #   --model NAME    the printer model, driver and virtual printer alike (default "DRUVEX PL 1.0")
 #   --script FILE   the tarqfp requests to run (default the sample receipt)
 #   --fault OPTION  passed to fpsim, e.g. --fault "--hang-up 7" (repeatable)
+#   --daily-report  a daily report after the receipt: it must succeed and be printed once
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -12,12 +13,14 @@ TARQFP="$BUILD_DIR/tools/tarqfp/tarqfp"
 SCRIPT=""
 MODEL="DRUVEX PL 1.0"
 FAULTS=()
+REPORT=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --model) MODEL=${2:?--model takes a model name}; shift 2 ;;
     --script) SCRIPT=${2:?--script takes a file}; shift 2 ;;
     --fault) read -r -a more <<< "${2:?--fault takes an fpsim option}"; FAULTS+=("${more[@]}"); shift 2 ;;
-    *) echo "usage: $0 [--model NAME] [--script FILE] [--fault OPTION]..." >&2; exit 2 ;;
+    --daily-report) REPORT=1; shift ;;
+    *) echo "usage: $0 [--model NAME] [--script FILE] [--fault OPTION]... [--daily-report]" >&2; exit 2 ;;
   esac
 done
 
@@ -66,6 +69,16 @@ status=0
 "$TARQFP" --driver "$MODEL" --port COM7 run "$SCRIPT" > "$work/results.txt" || status=$?
 paste -d '\n' "$SCRIPT" "$work/results.txt" | sed 'n;s/^/   -> /'
 echo
+if [ -n "$REPORT" ]; then
+  echo "== Daily report"
+  report=0
+  printf '%s\n' '{"set":"Active","value":true}' '{"call":"DailyReport"}' '{"get":"LastErrorMessage"}' \
+    | "$TARQFP" --driver "$MODEL" --port COM7 run || report=$?
+  printed=$(grep -c "RAPORT DOBOWY" "$work/roll.txt" || true)
+  echo "tarqfp exit status $report, reports on the roll: $printed"
+  if [ "$report" -ne 0 ] || [ "$printed" -ne 1 ]; then status=1; fi
+  echo
+fi
 echo "== Paper roll"
 cat "$work/roll.txt"
 echo
