@@ -5,6 +5,7 @@
 #   --script FILE   the tarqfp requests to run (default the sample receipt)
 #   --fault OPTION  passed to fpsim, e.g. --fault "--hang-up 7" (repeatable)
 #   --tcp           the printer on a loopback TCP port instead, reached as TCP:127.0.0.1:PORT
+#   --daily-report  a daily report after the receipt: it must succeed and be printed once
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -14,13 +15,15 @@ SCRIPT=""
 MODEL="DRUVEX PL 1.0"
 FAULTS=()
 TCP=""
+REPORT=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --model) MODEL=${2:?--model takes a model name}; shift 2 ;;
     --script) SCRIPT=${2:?--script takes a file}; shift 2 ;;
     --fault) read -r -a more <<< "${2:?--fault takes an fpsim option}"; FAULTS+=("${more[@]}"); shift 2 ;;
     --tcp) TCP=1; shift ;;
-    *) echo "usage: $0 [--model NAME] [--script FILE] [--fault OPTION]... [--tcp]" >&2; exit 2 ;;
+    --daily-report) REPORT=1; shift ;;
+    *) echo "usage: $0 [--model NAME] [--script FILE] [--fault OPTION]... [--tcp] [--daily-report]" >&2; exit 2 ;;
   esac
 done
 
@@ -78,6 +81,16 @@ status=0
 "$TARQFP" --driver "$MODEL" --port "$PORT" run "$SCRIPT" > "$work/results.txt" || status=$?
 paste -d '\n' "$SCRIPT" "$work/results.txt" | sed 'n;s/^/   -> /'
 echo
+if [ -n "$REPORT" ]; then
+  echo "== Daily report"
+  report=0
+  printf '%s\n' '{"set":"Active","value":true}' '{"call":"DailyReport"}' '{"get":"LastErrorMessage"}' \
+    | "$TARQFP" --driver "$MODEL" --port "$PORT" run || report=$?
+  printed=$(grep -c "RAPORT DOBOWY" "$work/roll.txt" || true)
+  echo "tarqfp exit status $report, reports on the roll: $printed"
+  if [ "$report" -ne 0 ] || [ "$printed" -ne 1 ]; then status=1; fi
+  echo
+fi
 echo "== Paper roll"
 cat "$work/roll.txt"
 echo

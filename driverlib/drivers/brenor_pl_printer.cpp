@@ -273,22 +273,25 @@ bool TTarqDruvexPL7PrinterDM::PrintReceiptItem(ITarqFPReceiptItem* Item) {
     const bool discounted = discount && !discount->isZero();
     const bool named = discounted && item.DiscountNameIndex >= 0;
 
-    auto command = Command();
-    command.Require(valid, ofpeValueError).Num(sale ? FItemLine : 0);
-    if (discounted) command.Num(ItemDiscountKind(*discount, item.DiscountType));
-    if (named) command.Num(item.DiscountNameIndex);
-    if (item.Code.empty())
-        command.Code("$l").ObjectText(item.Name);
-    else
-        command.Code("^l").ObjectText(item.Name).ObjectText(item.Code);
-    command.Number(std::fabs(item.Quantity), "")
-        .ObjectText(item.QuantityUnit)
-        .ObjectText(item.TaxRateName, "/")
-        .Amount(price.value_or(Currency()))
-        .Amount(sale ? value.value_or(Currency()) : value.value_or(Currency()).abs());
-    if (discounted) command.Amount(discount->abs());
-    if (named) command.ObjectText(item.DiscountName);
-    if (!command.Send()) return false;
+    auto build = [&](int line) {
+        auto command = Command();
+        command.Require(valid, ofpeValueError).Num(sale ? line : 0);
+        if (discounted) command.Num(ItemDiscountKind(*discount, item.DiscountType));
+        if (named) command.Num(item.DiscountNameIndex);
+        if (item.Code.empty())
+            command.Code("$l").ObjectText(item.Name);
+        else
+            command.Code("^l").ObjectText(item.Name).ObjectText(item.Code);
+        command.Number(std::fabs(item.Quantity), "")
+            .ObjectText(item.QuantityUnit)
+            .ObjectText(item.TaxRateName, "/")
+            .Amount(price.value_or(Currency()))
+            .Amount(sale ? value.value_or(Currency()) : value.value_or(Currency()).abs());
+        if (discounted) command.Amount(discount->abs());
+        if (named) command.ObjectText(item.DiscountName);
+        return command;
+    };
+    if (!SendSaleLine(sale, build)) return false;
     ItemAccepted(ObjectText(item.Name), ObjectText(item.TaxRateName), *price, *itemTotal);
     return true;
 }

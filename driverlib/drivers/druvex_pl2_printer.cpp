@@ -24,7 +24,7 @@ bool TTarqDruvexPL2PrinterDM::SendItem(const std::string& Name, const std::strin
     const auto itemTotal = AmountTimesQuantity(Price, Qtty);
     const bool sale = Qtty > 0;
     const bool discounted = !Discount.isZero();
-    auto send = [&](int line) {
+    auto build = [&](int line) {
         auto command = Command();
         command.Num(sale ? line : 0);
         if (discounted) command.Num(ItemDiscountKind(Discount, DiscountType));
@@ -38,9 +38,10 @@ bool TTarqDruvexPL2PrinterDM::SendItem(const std::string& Name, const std::strin
             .Amount(sale ? ItemValue : ItemValue.abs());
         if (discounted) command.Amount(Discount.abs());
         if (tailText) command.Text(*tailText);
-        return command.Require(itemTotal.has_value(), ofpeValueError).Confirm(ItemSold).Send();
+        command.Require(itemTotal.has_value(), ofpeValueError).Confirm(ItemSold);
+        return command;
     };
-    if (!SendSaleLine(sale, send)) return false;
+    if (!SendSaleLine(sale, build)) return false;
     ItemAccepted(Name, TaxRate, Price, *itemTotal);
     return true;
 }
@@ -54,9 +55,8 @@ bool TTarqDruvexPL2PrinterDM::ReceiptItem(const std::string& Name, const std::st
 
 bool TTarqDruvexPL2PrinterDM::CloseReceipt(Currency TotalSale, Currency Paid, Currency Discount,
                                            int DiscountType) {
-    if (!DiscountClose(TotalSale, Paid, Discount).Require(DiscountType == 0, ofpeDataError).Send())
-        return false;
-    FItemLine = 0;
+    auto command = DiscountClose(TotalSale, Paid, Discount);
+    if (!CloseReceiptWith(command.Require(DiscountType == 0, ofpeDataError))) return false;
     FPaidAmount = Paid;
     ShowCloseTotals(Discount.toDouble());
     return true;

@@ -139,9 +139,8 @@ bool TTarqDruvexPL3PrinterDM::CloseReceiptEx2(ITarqFPReceiptSummary* ReceiptSumm
         .Number(std::abs(discount));
     for (int type : kColumns)
         command.Amount(AmountValue(amounts, type));
-    if (!command.Confirm(ReceiptEnded).Send()) return false;
+    if (!CloseReceiptWith(command)) return false;
 
-    FItemLine = 0;
     if (summary.Deposits->Count() > 0 || FirstAmount(amounts, ofpatDepositsIn) ||
         FirstAmount(amounts, ofpatDepositsOut))
         FDepositBalance =

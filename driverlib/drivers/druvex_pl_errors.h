@@ -7,4 +7,8 @@ namespace tarq {
 
 const NativeErrorTable& DruvexPLErrors();
 
+// The numbers the whole family refuses a receipt line's number and a close's total with.
+inline constexpr int kNativeLineNumberRefused = 23;  // "Invalid number of receipt items"
+inline constexpr int kNativeTotalRefused = 27;       // "Invalid Total value"
+
 }  // namespace tarq

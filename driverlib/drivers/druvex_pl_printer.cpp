@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "comm/frame_codec.h"
 #include "driverlib/drivers/customer_display.h"
 #include "driverlib/drivers/druvex_pl_errors.h"
+#include "driverlib/link/comm_trace.h"
 #include "driverlib/protocol/envelope_exchange.h"
 #include "driverlib/protocol/text_functions.h"
 #include "driverlib/protocol/wire_format.h"
@@ -398,7 +400,6 @@ TOutcomeCheck TTarqDruvexPLPrinterDM::RatesProgrammed(const TarqFPTaxRates& want
 }
 
 bool TTarqDruvexPLPrinterDM::DayHasSales() const {
-    if (FReceiptCount > 0) return true;
     return std::any_of(FSaleTotals.Totals.begin(), FSaleTotals.Totals.end(),
                        [](Currency total) { return !total.isZero(); });
 }
@@ -414,23 +415,66 @@ TOutcomeCheck TTarqDruvexPLPrinterDM::DayClosed() {
 }
 
 bool TTarqDruvexPLPrinterDM::EndLeftOpenReceipt() {
-    return !FReceiptIsOpen || AbortReceipt();
+    // What the printer holds now decides, not what a lost answer left behind.
+    if (ResyncNeeded() && !Resync()) return false;
+    if (!FReceiptIsOpen || FOpenedAtFailures == FFailedExchanges) return true;
+    if (Channel().TraceEnabled()) {
+        TCommTrace trace;
+        trace.SetEnabled(true);
+        trace.SetFolder(Channel().TraceFolder());
+        trace.TraceLine(TCommTrace::TimeStamp() +
+                        "AbortReceipt: a receipt a failure left open, before the new one opens");
+    }
+    return AbortReceipt();
 }
 
 void TTarqDruvexPLPrinterDM::ReceiptStarted() {
     FItemLine = 1;
     FItemLineInDoubt = false;
+    FOpenInDoubt = false;
+    FOpenedAtFailures = FFailedExchanges;
+    FLastSaleLine.clear();
     ShowReceiptStart();
 }
 
-void TTarqDruvexPLPrinterDM::StatusResynced() {
-    if (FReceiptIsOpen) return;
+void TTarqDruvexPLPrinterDM::ForgetReceipt() {
     FItemLine = 0;
     FItemLineInDoubt = false;
+    FOpenInDoubt = false;
+    FOpenedAtFailures.reset();
+    FLastSaleLine.clear();
+}
+
+void TTarqDruvexPLPrinterDM::StatusResynced() {
+    const bool openInDoubt = FOpenInDoubt;
+    FOpenInDoubt = false;
+    if (!FReceiptIsOpen) {
+        ForgetReceipt();
+    } else if (openInDoubt && FItemLine == 0) {
+        // The open whose answer was lost did take: the receipt is empty, and not healthy.
+        FItemLine = 1;
+        FLastSaleLine.clear();
+        ShowReceiptStart();
+    }
 }
 
 bool TTarqDruvexPLPrinterDM::OpenReceiptWith(TCommand& command) {
-    if (!EndLeftOpenReceipt() || !command.Confirm(ReceiptOpened).Send()) return false;
+    if (!EndLeftOpenReceipt()) return false;
+    if (FReceiptIsOpen) {
+        // This driver's own healthy receipt: the printer refuses the open, and the receipt
+        // stays as it is, still healthy.
+        const int failures = FFailedExchanges;
+        if (command.Send()) {
+            ReceiptStarted();
+            return true;
+        }
+        if (FRefusedByPrinter) FFailedExchanges = failures;
+        return false;
+    }
+    if (!command.Confirm(ReceiptOpened).Send()) {
+        if (FLastError == ofpeOutcomeUnknown) FOpenInDoubt = true;
+        return false;
+    }
     ReceiptStarted();
     return true;
 }
@@ -448,42 +492,99 @@ bool TTarqDruvexPLPrinterDM::ReceiptItem(const std::string& Name, const std::str
     const auto itemTotal = AmountTimesQuantity(Price, Qtty);
     // Zero and negative quantities cancel an earlier line: they go out as line 0.
     const bool sale = Qtty > 0;
-    auto send = [&](int line) {
-        return Command()
-            .Refuse(!Discount.isZero())
-            .Num(sale ? line : 0)
-            .Code("$l")
-            .Text(Name)
-            .Number(std::fabs(Qtty), "")
-            .Text(QttyUnit)
-            .Text(TaxRate, "/")
-            .Amount(Price)
-            .Amount(sale ? ItemValue : ItemValue.abs())
-            .Require(itemTotal.has_value(), ofpeValueError)
-            .Confirm(ItemSold)
-            .Send();
+    auto build = [&](int line) {
+        return std::move(Command()
+                             .Refuse(!Discount.isZero())
+                             .Num(sale ? line : 0)
+                             .Code("$l")
+                             .Text(Name)
+                             .Number(std::fabs(Qtty), "")
+                             .Text(QttyUnit)
+                             .Text(TaxRate, "/")
+                             .Amount(Price)
+                             .Amount(sale ? ItemValue : ItemValue.abs())
+                             .Require(itemTotal.has_value(), ofpeValueError)
+                             .Confirm(ItemSold));
     };
-    if (!SendSaleLine(sale, send)) return false;
+    if (!SendSaleLine(sale, build)) return false;
     ItemAccepted(Name, TaxRate, Price, *itemTotal);
     return true;
 }
 
-bool TTarqDruvexPLPrinterDM::SendSaleLine(bool sale, const std::function<bool(int)>& send) {
+bool TTarqDruvexPLPrinterDM::SendSaleLine(bool sale, const std::function<TCommand(int)>& build) {
+    if (!RequireOpen()) return false;
+    if (sale) {
+        // The line number comes from the printer's state, read again after a lost answer.
+        if (ResyncNeeded() && !Resync()) return false;
+        if (FItemLine == 0) {
+            FLastError = ofpeInvalidMode;
+            FLastNativeError = 0;
+            return false;
+        }
+    }
+    std::string sent;
+    auto send = [&](int line) {
+        TCommand command = build(line);
+        sent = command.Payload();
+        return command.Send();
+    };
+    const int failures = FFailedExchanges;
+    FRefusedByPrinter = false;  // a refusal before sending is no refusal of the printer's
     const bool probe = sale && FItemLineInDoubt;
     bool sold = send(probe ? FItemLine + 1 : FItemLine);
     if (sold && probe) ++FItemLine;  // the doubtful item was printed
     if (!sold && probe && FRefusedByPrinter && FReceiptIsOpen) sold = send(FItemLine);
+    if (!sold && sale && !probe && ResendLostLine() && send(FItemLine)) {
+        // Both lines are on the roll as the application was told: the receipt is as healthy
+        // as it was.
+        FFailedExchanges = failures;
+        sold = true;
+    }
     if (!sold) {
         if (FLastError == ofpeOutcomeUnknown && sale) FItemLineInDoubt = true;
         return false;
     }
     if (sale) FItemLineInDoubt = false;
+    // A void is not sent again: it carries no number the printer could refuse a copy by.
+    FLastSaleLine = sale ? sent : std::string();
+    return true;
+}
+
+bool TTarqDruvexPLPrinterDM::ResendLostLine() {
+    const int refusal = FLastNativeError;
+    if (!FRefusedByPrinter || FLastSaleLine.empty() ||
+        (refusal != kNativeLineNumberRefused && refusal != kNativeTotalRefused))
+        return false;
+    const int error = FLastError;
+    const auto refused = [&] {
+        FLastCmdOK = false;
+        FLastError = error;
+        FLastNativeError = refusal;
+        UpdateStatusRecord();
+        return false;
+    };
+    const std::string line = std::exchange(FLastSaleLine, {});
+    if (const auto amount = OpenReceiptAmount();
+        amount && *amount != FTally.Total() - FLastSaleValue)
+        return refused();
+    // The copy carries the number the printer already took if the line did arrive: the
+    // printer refuses it, and nothing is printed twice.
+    if (ExecuteChecked(line, true, true, true, ItemSold)) return true;
+    return FRefusedByPrinter ? refused() : false;
+}
+
+bool TTarqDruvexPLPrinterDM::CloseReceiptWith(TCommand& command) {
+    command.Confirm(ReceiptEnded);
+    FRefusedByPrinter = false;  // a refusal before sending is no refusal of the printer's
+    if (!command.Send() && !(ResendLostLine() && command.Send())) return false;
+    ForgetReceipt();
     return true;
 }
 
 void TTarqDruvexPLPrinterDM::ItemAccepted(const std::string& Name, const std::string& TaxRate,
                                           Currency Price, Currency itemTotal) {
     ++FItemLine;
+    FLastSaleValue = itemTotal;
     FTally.Add(TaxRate, itemTotal);
     if (FUseExternalDisplay) {
         ShowOnDisplay(1, DisplayLine(Name, Price));
@@ -493,7 +594,7 @@ void TTarqDruvexPLPrinterDM::ItemAccepted(const std::string& Name, const std::st
 
 bool TTarqDruvexPLPrinterDM::AbortReceipt() {
     if (!Command().Num(0).Code("$e").Confirm(ReceiptEnded).Send()) return false;
-    FItemLine = 0;
+    ForgetReceipt();
     FTally.Clear();
     if (FUseExternalDisplay) ShowOnDisplay(2, LabelLine(kDisplayTotal, Currency()));
     return true;
@@ -504,20 +605,17 @@ std::optional<int> TTarqDruvexPLPrinterDM::SendCloseReceipt(Currency TotalSale, 
                                                             int footerSections) {
     const auto percent = WholePercentDiscount(Discount, DiscountType);
     const auto footer = SectionTexts(TextSection::Footer, footerSections);
-    if (!Command()
-             .Refuse(!percent)
-             .Num(1)
-             .Num(percent.value_or(0))
-             .LineCount(footer)
-             .Code("$e")
-             .Text(CashierCode())
-             .Lines(footer)
-             .Amount(Paid)
-             .Amount(TotalSale)
-             .Confirm(ReceiptEnded)
-             .Send())
-        return std::nullopt;
-    FItemLine = 0;
+    auto command = Command();
+    command.Refuse(!percent)
+        .Num(1)
+        .Num(percent.value_or(0))
+        .LineCount(footer)
+        .Code("$e")
+        .Text(CashierCode())
+        .Lines(footer)
+        .Amount(Paid)
+        .Amount(TotalSale);
+    if (!CloseReceiptWith(command)) return std::nullopt;
     return percent;
 }
 
@@ -546,16 +644,14 @@ TCommand TTarqDruvexPLPrinterDM::DiscountClose(Currency TotalSale, Currency Paid
         .Lines(footer)
         .Amount(Paid)
         .Amount(TotalSale)
-        .Amount(Discount.abs())
-        .Confirm(ReceiptEnded);
+        .Amount(Discount.abs());
     return command;
 }
 
 bool TTarqDruvexPLPrinterDM::CloseReceiptEx(Currency TotalSale, const TarqFPPaymentValues& Payment,
                                             Currency Discount, int DiscountType) {
-    if (!DiscountClose(TotalSale, Payment.Cash(), Discount).Refuse(DiscountType != 0).Send())
-        return false;
-    FItemLine = 0;
+    auto command = DiscountClose(TotalSale, Payment.Cash(), Discount);
+    if (!CloseReceiptWith(command.Refuse(DiscountType != 0))) return false;
     FPaidAmount = Payment.Cash();
     ShowCloseTotals(Discount.toDouble());
     return true;

@@ -121,18 +121,29 @@ protected:
     TOutcomeCheck DayClosed();
     // A command the status shows no trace of (the header): a lost answer is "outcome unknown".
     static std::optional<bool> NotInStatus(const TTarqFiscalPrinterDM&) { return std::nullopt; }
-    // The day's registers hold sales (as the last full status read showed them).
+    // The day's sale registers hold sales (as the last full status read showed them). The
+    // receipt count is no sign: a printer may keep counting receipts across daily reports.
     bool DayHasSales() const;
-    // A receipt a failure left open is aborted before a new one opens: the new one never
-    // continues it. False when the abort failed.
+    // Before a new receipt opens: the receipt state is read again when the last answer was
+    // lost, and a receipt a failure left open is aborted (and the abort traced), so the new one
+    // never continues it. This driver's own healthy receipt is left as it is: the open then
+    // goes out and the printer refuses it. False when the status or the abort failed.
     bool EndLeftOpenReceipt();
     // The printer opened a receipt: items count from line 1.
     void ReceiptStarted();
+    // The receipt is over (closed or aborted): nothing of it is kept.
+    void ForgetReceipt();
     // Ends a receipt a failure left open, sends the open command and starts the receipt.
     bool OpenReceiptWith(TCommand& command);
-    // Sends a line through `send(line number)`, keeping the numbering right when an earlier
-    // sale's outcome was unknown: that number is tried first, then the one after it.
-    bool SendSaleLine(bool sale, const std::function<bool(int)>& send);
+    // Sends a sale line or a void built by `build(line number)`. The line number is known
+    // first: after a lost answer the status is read again, and a sale never goes out as line 0
+    // (the form that takes an item back). When an earlier sale's outcome was unknown, that
+    // number is tried first, then the one after it. When the printer refuses the number because
+    // the last line it was told of never arrived, that line is sent once more first.
+    bool SendSaleLine(bool sale, const std::function<TCommand(int)>& build);
+    // Sends a receipt's close and ends the receipt on success. When the printer refuses the
+    // total because the last line never arrived, that line is sent once more, then the close.
+    bool CloseReceiptWith(TCommand& command);
     // Cashier section 0 trimmed, "00A" when empty.
     std::string CashierCode() const;
     // Sections 0 .. count-1 of a list.
@@ -151,6 +162,8 @@ protected:
     // After the printer took a sale line: next line number, tally and customer display.
     void ItemAccepted(const std::string& Name, const std::string& TaxRate, Currency Price,
                       Currency itemTotal);
+    // The open receipt's amount as the printer counts it, on models that can tell.
+    virtual std::optional<Currency> OpenReceiptAmount() { return std::nullopt; }
     // The request that brings the full status reply.
     virtual std::string_view StatusCommand() const { return "#s"; }
     // Reads one reply frame up to "\" (at most 255 bytes).
@@ -165,6 +178,16 @@ protected:
     // An item whose answer was lost may or may not be on the roll: the next line number is
     // FItemLine + 1 or FItemLine, and the printer's refusal of one tells which.
     bool FItemLineInDoubt = false;
+    // The failed-command count when this driver opened the receipt now open: while no command
+    // failed since, the receipt is healthy and a second open leaves it alone.
+    std::optional<int> FOpenedAtFailures;
+    // An open whose outcome was unknown: the next status read tells whether it took.
+    bool FOpenInDoubt = false;
+    // The last sale line the printer took in the open receipt, as it was sent: a frame lost
+    // on its way leaves no trace in the status, and the printer's refusal of the next line
+    // number (or of the total) sends it again. Empty outside a receipt and after a void.
+    std::string FLastSaleLine;
+    Currency FLastSaleValue;  // what that line added to the receipt
     ReceiptTally FTally;
     Currency FDepositBalance;
     Currency FPaidAmount;
@@ -172,6 +195,11 @@ protected:
     int FStatusCounter = 0;
 
 private:
+    // After the printer refused a line number or a total: sends the last sale line it was told
+    // of once more, true when the printer took it (so it had never arrived). A model that tells
+    // the open receipt's amount is asked first, and the line goes out only when the amount
+    // lacks it. The refusal's codes stand when it is not sent or not taken.
+    bool ResendLostLine();
     // LastError from the outcome of an enveloped transfer.
     bool EnvelopeOutcome(EnvelopeResult result);
     // Sends ENQ or DLE and returns the answer byte.

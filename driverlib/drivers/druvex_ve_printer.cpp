@@ -30,21 +30,16 @@ bool TTarqDruvexVEPrinterDM::OpenReceiptEx(int RcpType, int /*RcpMode*/, int /*I
     if (!RequireOpen()) return false;
     // Only sale and return receipts have a command; container receipts have none on this model.
     if (RcpType != 0 && RcpType != 1) return NotSupported();
-    if (!EndLeftOpenReceipt()) return false;
     const std::string first = SectionGet(TextSection::Header, 0);
     const std::string second = SectionGet(TextSection::Header, 1);
-    if (!Command()
-             .Num(0)
-             .LineCount(first)
-             .LineCount(second)
-             .Code(RcpType == 1 ? "$j" : "$h")
-             .Lines(second)
-             .Lines(first)
-             .Confirm(ReceiptOpened)
-             .Send())
-        return false;
-    ReceiptStarted();
-    return true;
+    auto command = Command();
+    command.Num(0)
+        .LineCount(first)
+        .LineCount(second)
+        .Code(RcpType == 1 ? "$j" : "$h")
+        .Lines(second)
+        .Lines(first);
+    return OpenReceiptWith(command);
 }
 
 bool TTarqDruvexVEPrinterDM::PeriodicalReportByNo(int FromNo, int ToNo, int ReportType) {

@@ -40,6 +40,11 @@ public:
     bool SelectTotalsToRead(int TotalsToRead) override;
 
 protected:
+    // The printer's own display takes its text as the family sends it, not as the BRENOR
+    // model numbers its lines.
+    int DisplayParameter(int LineNumber) const override {
+        return TTarqDruvexPLPrinterDM::DisplayParameter(LineNumber);
+    }
     // Sends a query that answers with a verified reply and reads that reply (at most `limit`
     // bytes); pending input is dropped first so the reply read is this one's.
     bool Query(TCommand& command, int limit, std::string& reply);

@@ -255,11 +255,10 @@ TTarqDruvexPL5PrinterDM::TTarqDruvexPL5PrinterDM(std::unique_ptr<TPrinterChannel
 // ---------------------------------------------------------------- pharmacy receipt
 
 bool TTarqDruvexPL5PrinterDM::PharmacyOpenReceipt() {
-    if (!EndLeftOpenReceipt()) return false;
     const std::string header = SectionGet(TextSection::Header, 0);
-    if (!Command().Num(0).LineCount(header).Code("$s").Lines(header).Send()) return false;
-    ReceiptStarted();
-    return true;
+    auto command = Command();
+    command.Num(0).LineCount(header).Code("$s").Lines(header);
+    return OpenReceiptWith(command);
 }
 
 bool TTarqDruvexPL5PrinterDM::PharmacyReceiptItem(const std::string& Name,
@@ -269,20 +268,23 @@ bool TTarqDruvexPL5PrinterDM::PharmacyReceiptItem(const std::string& Name,
                                                   const std::string& Prescription) {
     // What the customer pays for the line is the charge, not the price.
     const auto charged = AmountTimesQuantity(Charge, Qtty);
-    if (!Command()
-             .Num(Qtty > 0 ? FItemLine : 0)
-             .Code("$a")
-             .Text(Name)
-             .Number(std::fabs(Qtty), "")
-             .Text(QttyUnit)
-             .Text(Prescription)
-             .Text(TaxRate, "/")
-             .Amount(Price)
-             .Amount(Value)
-             .Amount(Charge)
-             .Require(charged.has_value(), ofpeValueError)
-             .Send())
-        return false;
+    const bool sale = Qtty > 0;
+    auto build = [&](int line) {
+        auto command = Command();
+        command.Num(sale ? line : 0)
+            .Code("$a")
+            .Text(Name)
+            .Number(std::fabs(Qtty), "")
+            .Text(QttyUnit)
+            .Text(Prescription)
+            .Text(TaxRate, "/")
+            .Amount(Price)
+            .Amount(Value)
+            .Amount(Charge)
+            .Require(charged.has_value(), ofpeValueError);
+        return command;
+    };
+    if (!SendSaleLine(sale, build)) return false;
     ItemAccepted(Name, TaxRate, Price, *charged);
     return true;
 }
@@ -296,12 +298,10 @@ bool TTarqDruvexPL5PrinterDM::PharmacyCloseReceipt(ITarqFPReceiptSummary* Receip
         command.Num(1).Code("$e").Text(CashierCode());
     else
         command.Num(1).Num(0).LineCount(footer).Code("$e").Text(CashierCode()).Lines(footer);
-    if (!command.Amount(AmountValue(amounts, ofpatCash))
-             .Amount(AmountValue(amounts, ofpatTotal))
-             .Amount(AmountValue(amounts, ofpatCharge))
-             .Send())
-        return false;
-    FItemLine = 0;
+    command.Amount(AmountValue(amounts, ofpatCash))
+        .Amount(AmountValue(amounts, ofpatTotal))
+        .Amount(AmountValue(amounts, ofpatCharge));
+    if (!CloseReceiptWith(command)) return false;
     FPaidAmount = AmountValue(amounts, ofpatCharge);
     ShowCloseTotals(0);
     return true;

@@ -143,10 +143,8 @@ bool TTarqDruvexPL4PrinterDM::ProgramTaxRatesEx(const TarqFPTaxRates& Rates,
 // ---------------------------------------------------------------- receipts
 
 bool TTarqDruvexPL4PrinterDM::OpenReceipt() {
-    if (!EndLeftOpenReceipt() || !Command().Num(0).Code("$h").Confirm(ReceiptOpened).Send())
-        return false;
-    ReceiptStarted();
-    return true;
+    auto command = Command().Num(0).Code("$h");
+    return OpenReceiptWith(command);
 }
 
 bool TTarqDruvexPL4PrinterDM::ReceiptItemEx2(const std::string& Name, const std::string& TaxRate,
@@ -184,7 +182,7 @@ bool TTarqDruvexPL4PrinterDM::DepositItem(int DepositType, const std::string& Na
 bool TTarqDruvexPL4PrinterDM::AbortReceipt() {
     if (!Command().Num(0).Code("$e").Texts(LoginOverride()).Confirm(ReceiptEnded).Send())
         return false;
-    FItemLine = 0;
+    ForgetReceipt();
     FTally.Clear();
     if (FUseExternalDisplay) ShowOnDisplay(2, LabelLine(kDisplayTotal, Currency()));
     return true;
@@ -268,9 +266,8 @@ bool TTarqDruvexPL4PrinterDM::CloseReceiptEx2(ITarqFPReceiptSummary* ReceiptSumm
     for (const auto& group : {taken, returned})
         for (const auto* deposit : group)
             command.Amount(deposit->Value);
-    if (!command.Confirm(ReceiptEnded).Send()) return false;
+    if (!CloseReceiptWith(command)) return false;
 
-    FItemLine = 0;
     FDepositBalance -= Sum(taken) - Sum(returned);
     ShowCloseTotals(summary.DiscountType == 0 ? discount : 0);
     return true;

@@ -118,10 +118,12 @@ using Layout = std::initializer_list<std::span<const LayoutRow>>;
 
 class RecordReader {
 public:
-    RecordReader(std::string_view text, FiscalMemoryData& out, bool extended)
-        : fields_(text), out_(out), extended_(extended) {}
+    RecordReader(std::string_view text, FiscalMemoryData& out) : fields_(text), out_(out) {}
 
     bool Read(Layout layout) {
+        // A layout with a longer form: the form whose fields the record holds. The shorter
+        // one has as many ";" fields as its counts, and the longer one more.
+        if (HasLongerForm(layout)) extended_ = CountChar(fields_.rest(), ';') > ShortCounts(layout);
         for (const auto part : layout)
             for (const auto& row : part)
                 if (!ReadRow(row)) return false;
@@ -160,6 +162,20 @@ public:
     }
 
 private:
+    static bool HasLongerForm(Layout layout) {
+        for (const auto part : layout)
+            for (const auto& row : part)
+                if (row.extendedOnly) return true;
+        return false;
+    }
+    static int ShortCounts(Layout layout) {
+        int counts = 0;
+        for (const auto part : layout)
+            for (const auto& row : part)
+                if (!row.extendedOnly && (row.step == Step::Count || row.step == Step::SkipCount))
+                    ++counts;
+        return counts;
+    }
     bool ReadRow(const LayoutRow& row) {
         if (row.extendedOnly && !extended_) return true;
         std::string text;
@@ -196,7 +212,8 @@ private:
 
     ReplyTokenizer fields_;
     FiscalMemoryData& out_;
-    bool extended_;
+    // The daily report's longer form: the valuation count and the charges total.
+    bool extended_ = false;
 };
 
 bool ReadBody(RecordReader& in, FiscalMemoryData& out) {
@@ -271,10 +288,8 @@ std::optional<FiscalMemoryData> ParseFiscalMemoryReply(std::string_view reply) {
     if (row == std::end(kRecordCodes)) return out;
 
     const std::string_view text = frame->body.substr(marker + 2);
-    // The longer daily report carries the valuation count and charges total.
-    const bool extended = CountChar(text, ';') > 9;
     out.fields.RecordType = row->recordType;
-    RecordReader in(text, out, extended);
+    RecordReader in(text, out);
     if (row->recordType == ofmrtEndOfData) {
         // The end marker may come without a date; its type is all that matters.
         Date date;

@@ -93,9 +93,13 @@ std::optional<T> TTarqDruvexMK1PrinterDM::Ask(std::string_view request,
     return parsed;
 }
 
+std::optional<Currency> TTarqDruvexMK1PrinterDM::OpenReceiptAmount() {
+    return Ask("&r", ParseOpenReceiptAmountReply);
+}
+
 bool TTarqDruvexMK1PrinterDM::ReadOpenReceiptAmount(ITarqFPAmount* Amount) {
     if (!Amount) return Command().Require(false, ofpeParameterError).Send();
-    const auto value = Ask("&r", ParseOpenReceiptAmountReply);
+    const auto value = OpenReceiptAmount();
     if (!value) return false;
     Amount->AmountType = ofpatCash;
     Amount->Value = *value;
@@ -221,9 +225,8 @@ bool TTarqDruvexMK1PrinterDM::CloseReceiptEx2(ITarqFPReceiptSummary* ReceiptSumm
             .Amount(value(ofpatCash))
             .Amount(value(ofpatTotal));
     }
-    if (!command.Send()) return false;
+    if (!CloseReceiptWith(command)) return false;
 
-    FItemLine = 0;
     const Currency in = value(ofpatDepositsIn), out = value(ofpatDepositsOut);
     if (!in.isZero() || !out.isZero()) FDepositBalance = in - out;
     const Currency paid =

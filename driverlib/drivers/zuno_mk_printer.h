@@ -45,6 +45,7 @@ protected:
     // Its rate count needs the total after the rates' own with seven rates too.
     bool StatusHasTotalJ(int) const override { return true; }
     bool InterpretStatus(const FullStatusReply& reply, StatusValues& values) override;
+    std::optional<Currency> OpenReceiptAmount() override;
 
 private:
     // Sends a request without check code, error mode or status check and reads its reply

@@ -94,7 +94,8 @@ int TTarqFiscalPrinterDM::LineCharCount() {
     };
     std::string device, version;
     if (!ReadVersion(device, version)) return -1;
-    std::string upper = version;
+    // Some printers name the model only in the device field, others only in the version.
+    std::string upper = device + " " + version;
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     for (const auto& [word, width] : kWidths) {
@@ -239,6 +240,7 @@ void TTarqFiscalPrinterDM::SetTransferError() {
     FLastError = !FLineGone && FChannel->LastStatus() == csTimeout ? ofpeCommunicationTimeout
                                                                    : ofpeCommunicationError;
     FResyncNeeded = true;
+    ++FFailedExchanges;
 }
 
 template <class F>
@@ -398,13 +400,17 @@ bool TTarqFiscalPrinterDM::ExecuteChecked(const std::string& payload, bool withC
         FLastNativeError = 0;
         return false;
     }
+    const auto failed = [this] {
+        ++FFailedExchanges;
+        return false;
+    };
     // A printer that still does not answer gets nothing: the command is not sent.
-    if (FResyncNeeded && !Resync()) return false;
+    if (FResyncNeeded && !Resync()) return failed();
     // Setting the error mode does nothing twice: when its answer was lost and the printer
     // answers again, it is set once more rather than failing a command that never went out.
     if (setMode && !SetErrorMode(1) &&
         !(AnswerLost(FLastError) && !FResyncNeeded && SetErrorMode(1)))
-        return false;
+        return failed();
     FRefusedByPrinter = false;
     if (SendAndCheck(BuildFrame(payload, withCheck), checkStatus)) {
         if (!check) return true;
@@ -415,9 +421,9 @@ bool TTarqFiscalPrinterDM::ExecuteChecked(const std::string& payload, bool withC
         FLastError = done ? ofpeNone : ofpeCommunicationError;
         FLastNativeError = 0;
         UpdateStatusRecord();
-        return done;
+        return done || failed();
     }
-    if (!checkStatus || FRefusedByPrinter || !AnswerLost(FLastError)) return false;
+    if (!checkStatus || FRefusedByPrinter || !AnswerLost(FLastError)) return failed();
     // The answer was lost: the printer may or may not have carried the command out.
     const int lost = FLastError;
     const bool answered = Resync();
@@ -425,7 +431,7 @@ bool TTarqFiscalPrinterDM::ExecuteChecked(const std::string& payload, bool withC
     FLastCmdOK = outcome.value_or(false);
     FLastError = FLastCmdOK ? ofpeNone : (outcome || !check ? lost : ofpeOutcomeUnknown);
     UpdateStatusRecord();
-    return FLastCmdOK;
+    return FLastCmdOK || failed();
 }
 
 bool TTarqFiscalPrinterDM::Open() {

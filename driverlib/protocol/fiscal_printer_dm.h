@@ -687,11 +687,14 @@ protected:
     std::string FModelWord;
     bool FHuginSveda = false;
     bool FResyncNeeded = false;
-    bool FLineGone = false;  // the hub daemon went away under a transfer
+    bool FLineGone = false;      // the hub daemon went away under a transfer
     bool FReopenNeeded = false;  // the line went away and has not been opened again
     // Why the port did not open, added to the message of LastError while it stands.
     std::string FOpenFailure;
     bool FRefusedByPrinter = false;  // the last command's status said it failed
+    // Commands that failed at the printer or on the line (a refusal, a lost answer, an outcome
+    // unknown) since the driver was made: a receipt opened since the last one is healthy.
+    int FFailedExchanges = 0;
 
 private:
     std::unique_ptr<TPrinterChannel> FChannel;

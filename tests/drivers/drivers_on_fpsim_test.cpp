@@ -1,9 +1,14 @@
 // Whole documents on each driver against the virtual printer playing the same model.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "driverlib/drivers/druvex_ro_printer.h"
 #include "driverlib/drivers/druvex_ve_printer.h"
 #include "driverlib/drivers/printer_drivers.h"
+#include "driverlib/link/comm_trace.h"
 #include "platform/codepage.h"
 #include "tests/drivers/printer_line.h"
 #include "tests/support/driver_fixtures.h"
@@ -18,6 +23,13 @@ using test::Date;
 
 Currency Cy(const char* text) {
     return Currency::parse(text);
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
 }
 
 struct Model {
@@ -103,12 +115,66 @@ TEST_P(DriverOnVirtualPrinter, WholeReceiptAndDailyReport) {
     EXPECT_EQ(driver->ReceiptCount(), 1);
     EXPECT_TRUE(driver->LastCmdOK());
 
+    // The printer keeps counting receipts across the report: the cleared totals tell the day
+    // is closed, and the report is printed once.
     ASSERT_TRUE(driver->DailyReport()) << Error();
     ASSERT_TRUE(driver->RefreshPrinterInfo()) << Error();
     EXPECT_EQ(driver->PrnSaleTotals().Totals[0], Currency());
+    EXPECT_EQ(driver->ReceiptCount(), 1);
     const std::string roll = line.printer.roll();
     EXPECT_NE(roll.find("Bread"), std::string::npos);
     EXPECT_NE(roll.find("Thank you"), std::string::npos);
+    EXPECT_EQ(Occurrences(roll, "RAPORT DOBOWY"), 1u) << roll;
+}
+
+// A second open over this driver's own healthy receipt is refused by the printer and changes
+// nothing: no item of it is cancelled, however often it is tried.
+TEST_P(DriverOnVirtualPrinter, SecondOpenLeavesAHealthyReceiptAsItIs) {
+    ASSERT_TRUE(OpenReceipt()) << Error();
+    ASSERT_TRUE(driver->ReceiptItem("Bread", "A", Cy("2.5"), 2, "szt", Cy("5"), {}, 0)) << Error();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(OpenReceipt());
+        EXPECT_FALSE(driver->LastCmdOK());
+        EXPECT_NE(driver->LastNativeError(), 0);
+        EXPECT_TRUE(Printer().receipt.open.has_value());
+    }
+    ASSERT_TRUE(driver->CloseReceipt(Cy("5"), Cy("5"), {}, 0)) << Error();
+    const std::string roll = line.printer.roll();
+    EXPECT_EQ(Occurrences(roll, "Bread"), 1u) << roll;
+    EXPECT_EQ(Occurrences(roll, "PARAGON ANULOWANY"), 0u) << roll;
+}
+
+// A receipt a failed call left open is aborted before the next one opens, and the trace says so.
+TEST_P(DriverOnVirtualPrinter, OpenAbortsAReceiptAFailureLeftOpenAndTracesIt) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("tarq-abort-trace-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    driver->SetLogFolderName(folder.string());
+    driver->SetLogTransmission(true);
+    ASSERT_TRUE(OpenReceipt()) << Error();
+    ASSERT_TRUE(driver->ReceiptItem("Bread", "A", Cy("2.5"), 2, "szt", Cy("5"), {}, 0)) << Error();
+    // Rate D is not in use: the printer refuses the item.
+    EXPECT_FALSE(driver->ReceiptItem("Tea", "D", Cy("1"), 1, "", Cy("1"), {}, 0));
+    ASSERT_TRUE(OpenReceipt()) << Error();
+    driver->SetLogTransmission(false);
+    EXPECT_TRUE(Printer().receipt.open.has_value());
+    EXPECT_EQ(Occurrences(line.printer.roll(), "PARAGON ANULOWANY"), 1u) << line.printer.roll();
+    std::ifstream file(folder / TCommTrace::FileName());
+    std::stringstream trace;
+    trace << file.rdbuf();
+    std::filesystem::remove_all(folder);
+    EXPECT_NE(trace.str().find("AbortReceipt: a receipt a failure left open"), std::string::npos)
+        << trace.str();
+}
+
+// The version names the model, in its device field or in its version: the line width follows.
+TEST_P(DriverOnVirtualPrinter, LineWidthFoundFromTheVersion) {
+    std::string device, version;
+    if (!driver->ReadVersion(device, version)) {
+        EXPECT_EQ(driver->LastError(), ofpeFeatureNotSupported);
+        return;
+    }
+    EXPECT_GT(driver->LineCharCount(), 0) << device << "/" << version;
 }
 
 TEST_P(DriverOnVirtualPrinter, ReportsClockAndCash) {

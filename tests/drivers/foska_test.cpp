@@ -252,6 +252,17 @@ TEST_F(FoskaPL, DocumentAndInvoiceItemInformation) {
     EXPECT_EQ(LastCommand(), "243;2$r");
 }
 
+// Only the BRENOR model numbers its display lines; the FOSKA models send the family's "2$d".
+TEST_F(FoskaPL, DisplayTextGoesOutAsTheFamilySendsIt) {
+    ASSERT_TRUE(driver->DisplayTextEx(0, "Suma", 2, false));
+    EXPECT_EQ(LastCommand(), "2$dSuma");
+}
+
+TEST_F(FoskaSQ, DisplayTextGoesOutAsTheFamilySendsIt) {
+    ASSERT_TRUE(driver->DisplayTextEx(0, "Suma", 2, false));
+    EXPECT_EQ(LastCommand(), "2$dSuma");
+}
+
 TEST_F(FoskaSQ, PrintoutFlagsAndFixedItemLine) {
     ASSERT_TRUE(driver->SQPrintNFPrintoutLine("Tekst", 5));
     EXPECT_EQ(LastCommand(), "1;1;0;1;0;0$kWTekst\r");

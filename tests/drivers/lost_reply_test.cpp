@@ -21,7 +21,18 @@ Currency Cy(const char* text) {
     return Currency::parse(text);
 }
 
-enum class Step { Open, Item, Close };
+// LastItem: the item before the close.
+enum class Step { Open, Item, LastItem, Close };
+
+// What goes wrong on the line: one of the virtual printer's aimed faults, or the printer
+// carrying the command out and then answering nothing until past the driver's re-sync (the
+// status read after the command and both re-sync polls lost).
+enum class Fault { FrameLost, ReplyLost, ReplyLate, HungUp, OffAndOn, SilentPastResync };
+constexpr Target kTargets[] = {Target::DropRequest, Target::DropReply, Target::LateReply,
+                               Target::HangUp, Target::Restart};
+// Requests the printer leaves unanswered after a command in the last fault: each costs the
+// driver one time-out, and a doubtful call waits for no more.
+constexpr int kSilentRequests = 3;
 
 struct Line {
     std::string driverName;
@@ -32,7 +43,7 @@ struct Line {
 
 struct Case {
     Line line;
-    Target fault;
+    Fault fault;
     Step step;
 };
 
@@ -44,22 +55,28 @@ std::vector<Case> Cases() {
         const Line lines[] = {{name, printer, false, test::LineKind::Memory},
                               {name, printer, true, test::LineKind::Memory},
                               {name, printer, false, test::LineKind::Serial}};
-        for (const auto& line : lines)
-            for (auto fault : {Target::DropRequest, Target::DropReply, Target::LateReply,
-                               Target::HangUp, Target::Restart})
+        for (const auto& line : lines) {
+            for (auto fault : {Fault::FrameLost, Fault::ReplyLost, Fault::ReplyLate, Fault::HungUp,
+                               Fault::OffAndOn})
                 for (auto step : {Step::Open, Step::Item, Step::Close})
                     cases.push_back({line, fault, step});
+            // A lost frame of the last item is caught by the close's total.
+            cases.push_back({line, Fault::FrameLost, Step::LastItem});
+            for (auto step : {Step::Open, Step::Close})
+                cases.push_back({line, Fault::SilentPastResync, step});
+        }
         // A printer on the network: the connection dropped, the driver connects again.
         for (auto step : {Step::Open, Step::Item, Step::Close})
-            cases.push_back({{name, printer, false, test::LineKind::Tcp}, Target::HangUp, step});
+            cases.push_back({{name, printer, false, test::LineKind::Tcp}, Fault::HungUp, step});
     }
     return cases;
 }
 
 std::string Name(const ::testing::TestParamInfo<Case>& info) {
     const auto& c = info.param;
-    static const char* kFaults[] = {"FrameLost", "ReplyLost", "ReplyLate", "HungUp", "OffAndOn"};
-    static const char* kSteps[] = {"Open", "Item", "Close"};
+    static const char* kFaults[] = {"FrameLost", "ReplyLost", "ReplyLate",
+                                    "HungUp",    "OffAndOn",  "SilentPastResync"};
+    static const char* kSteps[] = {"Open", "Item", "LastItem", "Close"};
     static const char* kLines[] = {"_memory_", "_serial_", "_tcp_"};
     std::string name = c.line.driverName + (c.line.envelopes ? "_enveloped" : "") +
                        kLines[static_cast<int>(c.line.kind)] +
@@ -106,9 +123,11 @@ int CommandRequest(const Line& line, Step step) {
     const std::size_t before = clean.line.printer.requests().size();
     EXPECT_TRUE(clean.Open() && clean.Bread() && clean.Milk() && clean.Close());
     const auto requests = clean.line.printer.requests();
-    const char* code = step == Step::Open ? "$h" : step == Step::Item ? "$l" : "$e";
-    for (std::size_t i = before; i < requests.size(); ++i)
-        if (requests[i].find(code) != std::string::npos) return static_cast<int>(i) + 1;
+    const char* code = step == Step::Open ? "$h" : step == Step::Close ? "$e" : "$l";
+    int found = 0;
+    for (std::size_t i = before; i < requests.size() && (!found || step == Step::LastItem); ++i)
+        if (requests[i].find(code) != std::string::npos) found = static_cast<int>(i) + 1;
+    if (found) return found;
     ADD_FAILURE() << "no " << code << " request";
     return 0;
 }
@@ -122,14 +141,29 @@ TEST_P(LostReply, EveryResultMatchesTheRollAndTheNextReceiptPrints) {
     const Case& c = GetParam();
     const int command = CommandRequest(c.line, c.step);
     Till till(c.line);
-    // A lost frame, a hang-up and a restart come with the command's own frame; a lost or late
-    // answer is the status read after it.
-    const bool ownFrame = c.fault != Target::DropReply && c.fault != Target::LateReply;
-    till.line.printer.faults().aim(c.fault, ownFrame ? command : command + 1);
+    auto& faults = till.line.printer.faults();
+    if (c.fault == Fault::SilentPastResync) {
+        for (int i = 1; i <= kSilentRequests; ++i)
+            faults.aim(Target::DropReply, command + i);
+    } else {
+        // A lost frame, a hang-up and a restart come with the command's own frame; a lost or
+        // late answer is the status read after it.
+        const bool ownFrame = c.fault != Fault::ReplyLost && c.fault != Fault::ReplyLate;
+        faults.aim(kTargets[static_cast<int>(c.fault)], ownFrame ? command : command + 1);
+    }
+    // A doubtful call waits for no more than the command's status and the two re-sync polls.
+    auto waitsAtMost = [&](Step step) {
+        if (c.fault == Fault::SilentPastResync && c.step == step) {
+            const int after = static_cast<int>(till.line.printer.requests().size()) - command;
+            EXPECT_LE(after, kSilentRequests) << "the call waited for more answers";
+        }
+    };
 
     auto unknown = [&] { return till.driver->LastError() == ofpeOutcomeUnknown; };
     const bool opened = till.Open();
     const bool openUnknown = unknown();
+    const bool printerOpened = till.PrinterHasOpenReceipt();
+    waitsAtMost(Step::Open);
     if (!openUnknown) {
         EXPECT_EQ(opened, till.PrinterHasOpenReceipt());
     }
@@ -139,6 +173,7 @@ TEST_P(LostReply, EveryResultMatchesTheRollAndTheNextReceiptPrints) {
     const bool milkUnknown = unknown();
     const bool closed = till.Close();
     const bool closeUnknown = unknown();
+    waitsAtMost(Step::Close);
 
     std::string roll = till.line.printer.roll();
     auto matches = [&](bool result, bool isUnknown, int printed, const char* what) {
@@ -148,18 +183,17 @@ TEST_P(LostReply, EveryResultMatchesTheRollAndTheNextReceiptPrints) {
         }
     };
     // The family's status shows no trace of an item: a lost item frame goes unseen by the
-    // item's own call, and is caught by the next line number and the close's total, so the
-    // receipt never closes without it.
-    const bool unseen = c.fault == Target::DropRequest && c.step == Step::Item;
-    if (unseen) {
-        EXPECT_EQ(CountRollLines(roll, "Bread"), 0) << roll;
-        EXPECT_FALSE(closed) << roll;
-    } else {
-        matches(bread, breadUnknown, CountRollLines(roll, "Bread"), "Bread");
-    }
+    // item's own call, and the printer's refusal of the next line number (or of the close's
+    // total) brings it once more, so the receipt closes with the lines reported printed.
+    matches(bread, breadUnknown, CountRollLines(roll, "Bread"), "Bread");
     matches(milk, milkUnknown, CountRollLines(roll, "Milk"), "Milk");
     matches(closed, closeUnknown, CountRollLines(roll, "KASJER"), "close");
     EXPECT_TRUE(opened || openUnknown || !bread) << "an item sold outside a receipt";
+    // A receipt the printer opened gets its sale lines, never lines that take items back.
+    if (openUnknown && printerOpened) {
+        EXPECT_TRUE(bread && milk) << roll;
+    }
+    const int closes = CountRollLines(roll, "KASJER");
 
     // The next receipt: no action of the application in between.
     EXPECT_TRUE(till.Open()) << till.driver->GetLastErrorMessage();
@@ -169,7 +203,7 @@ TEST_P(LostReply, EveryResultMatchesTheRollAndTheNextReceiptPrints) {
         << till.driver->GetLastErrorMessage();
     roll = till.line.printer.roll();
     EXPECT_EQ(CountRollLines(roll, "Tea"), 1) << roll;
-    EXPECT_EQ(CountRollLines(roll, "KASJER"), (closed ? 1 : 0) + 1) << roll;
+    EXPECT_EQ(CountRollLines(roll, "KASJER"), closes + 1) << roll;
     // A receipt left open was aborted, never continued: nothing of it follows the new header.
     const auto teaAt = roll.find("\nTea");
     std::size_t ended = 0;

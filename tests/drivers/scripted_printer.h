@@ -98,12 +98,13 @@ private:
             return;
         }
         native_ = payload == "1#e" ? 0 : refuse(payload);
-        // A receipt opens with "$h" or "$j" and ends with "$e"; the ENQ status shows it.
+        // A receipt opens with "$h", "$j" or (a pharmacy receipt) "$s", and ends with "$e" or a
+        // close with payment forms, "$x" or "$y"; the ENQ status shows it.
         const auto code = frame->body.find('$');
         if (native_ == 0 && code != std::string_view::npos) {
             const char letter = frame->body[code + 1];
-            if (letter == 'h' || letter == 'j') receiptOpen_ = true;
-            if (letter == 'e') receiptOpen_ = false;
+            if (letter == 'h' || letter == 'j' || letter == 's') receiptOpen_ = true;
+            if (letter == 'e' || letter == 'x' || letter == 'y') receiptOpen_ = false;
         }
         if (native_ == 0 && payload.find("#r") != std::string::npos) statusReply = closedDayStatus;
         if (payload == "#c") Reply(clockReply);

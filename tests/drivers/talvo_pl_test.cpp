@@ -306,6 +306,8 @@ TEST_F(TalvoPL, NativeErrorsInPolishWithFallBack) {
 TEST_F(TalvoPL, FiscalMemoryReadingEndsAtCode25) {
     std::vector<std::string> records = {
         ESC + "P10#X24;5;6;7;8;9;12;1;0;3.5/1/2/3/4/5/6/7/" + ESC + "\\",
+        // An invoice printer's daily report, of the shorter form.
+        ESC + "P20#X24;5;6;7;8;9;12;1;0;3.5/1/2/3/4/5/6/7/1/2/3/4/5/6/7/4;" + ESC + "\\",
         ESC + "P25#X" + ESC + "\\",
     };
     std::size_t next = 0;
@@ -320,6 +322,9 @@ TEST_F(TalvoPL, FiscalMemoryReadingEndsAtCode25) {
     EXPECT_NEAR(record->DateTime.days, Date(2024, 5, 6, 7, 8) + 9.0 / 86400, 1e-6);
     EXPECT_EQ(record->Amounts->Count(), 8);
     EXPECT_EQ(record->Amounts->Items(7)->Name, "Receipts Total G");
+    EXPECT_FALSE(driver->FMEndOfData());
+    ASSERT_TRUE(driver->FMReadNext(record.get())) << driver->GetLastErrorMessage();
+    EXPECT_EQ(record->RecordType, ofmrtInvoiceDailyReport);
     EXPECT_FALSE(driver->FMEndOfData());
     ASSERT_TRUE(driver->FMReadNext(record.get()));
     EXPECT_EQ(record->RecordType, ofmrtEndOfData);
@@ -336,6 +341,20 @@ TEST(TalvoReplies, FiscalMemoryRecordLayouts) {
     EXPECT_EQ(ext->fields.ValuationCount, 2);
     ASSERT_EQ(ext->amounts.size(), 9u);
     EXPECT_EQ(ext->amounts[1].type, ofpatChargesTotal);
+    // The invoice daily report, of both forms: its invoice count is no valuation count (the
+    // shorter form leaves that unread).
+    for (const auto& [body, valuations] :
+         {std::pair<std::string, int>{"20#X24;1;2;3;4;5;10;1;0;3.5/1/2/3/4/5/6/7/1/2/3/4/5/6/7/4;",
+                                      -1},
+          {"20#X24;1;2;3;4;5;10;1;0;2;3.5/0.2/1/2/3/4/5/6/7/1/2/3/4/5/6/7/4;", 2}}) {
+        const auto invoice = parse(body);
+        ASSERT_TRUE(invoice) << body;
+        EXPECT_EQ(invoice->fields.RecordType, ofmrtInvoiceDailyReport);
+        EXPECT_EQ(invoice->fields.ReceiptCount, 10);
+        EXPECT_EQ(invoice->fields.ValuationCount, valuations) << body;
+        EXPECT_EQ(invoice->counters.back().value, 4) << body;
+        EXPECT_EQ(invoice->amounts.back().label, "Invoices Total G") << body;
+    }
     const auto reset = parse("12#X24;1;2;3;4;5;7;3;0;1/2/3/4/5/6/7/8/");
     ASSERT_TRUE(reset);
     EXPECT_EQ(reset->fields.ResetReason, 7);

@@ -185,11 +185,16 @@ TEST_P(ZunoPlOnVirtualPrinter, LoyaltyAndPRPReceipts) {
 
     const auto printouts = Printouts();
     ASSERT_EQ(printouts.size(), 2u);
+    // The BRENOR and FOSKA printers, named in their version's device field, underline with
+    // their own item.
+    const std::string& name = GetParam();
+    const char* underline =
+        name.starts_with("BRENOR") || name.starts_with("FOSKA") ? "[254]" : "[20]";
     const struct {
         const Lines& printout;
         std::vector<const char*> shown;
     } cases[] = {
-        {printouts[0], {"WYDRUK 104", "[0] Sklep", "[6] 120", "[20]", "[2] 2024-03-07"}},
+        {printouts[0], {"WYDRUK 104", "[0] Sklep", "[6] 120", underline, "[2] 2024-03-07"}},
         {printouts[1],
          {"WYDRUK 102", "[22] 1234", "[22] 5678", "[7] 50.00", "[21] Sieć", "[24] Wybierz *123*",
           "[254]"}},

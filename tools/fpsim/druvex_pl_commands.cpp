@@ -425,7 +425,7 @@ using S = StatusItem;
 constexpr StatusField kStatus[] = {
     {S::Text, "1#X"}, {S::LastError, ";"}, {S::Fiscal, ";"}, {S::ReceiptOpen, ";"},
     {S::LastReceiptOk, ";"}, {S::ReceiptNumber, ";"}, {S::Text, "0;"}, {S::LastRecordDate, "/"},
-    {S::TaxRates, "/"}, {S::DailyReceipts, "/"}, {S::DailyTotals, "/"},
+    {S::TaxRates, "/"}, {S::ReceiptNumber, "/"}, {S::DailyTotals, "/"},
     {S::Text, "0/"},  // the spare register this model never fills
     {S::Cash, "/"}, {S::UniqueNumber, ""},
 };

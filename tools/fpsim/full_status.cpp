@@ -50,9 +50,6 @@ std::string writeFullStatus(std::span<const StatusField> layout, const PrinterSt
                 for (const auto& rate : s.programming.rates)
                     (out += rate.statusText()) += field.after;
                 continue;
-            case StatusItem::DailyReceipts:
-                out += std::to_string(s.totals.dailyReceipts);
-                break;
             case StatusItem::DailyTotals:
                 eachAmount(out, s.totals.daily, field.after);
                 continue;

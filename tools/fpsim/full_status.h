@@ -12,15 +12,14 @@ struct PrinterState;
 enum class StatusItem {
     Text,  // nothing but the text after it
     LastError,
-    Fiscal,         // 0 or 1
-    ReceiptOpen,    // 0 or 1
-    LastReceiptOk,  // 0 or 1
-    ReceiptNumber,
+    Fiscal,          // 0 or 1
+    ReceiptOpen,     // 0 or 1
+    LastReceiptOk,   // 0 or 1
+    ReceiptNumber,   // receipts closed so far, as a running count: no report resets it
     LastRecordDate,  // yy;m;d of the last fiscal record, 0;0;0 before the first
     TaxRates,        // one per rate
-    DailyReceipts,
-    DailyTotals,   // one per rate
-    DailyReturns,  // one per rate
+    DailyTotals,     // one per rate
+    DailyReturns,    // one per rate
     Cash,
     EuroCash,     // the euro drawer, on models that keep one
     ForeignCash,  // cash taken in other currencies, on models that take them

@@ -647,7 +647,7 @@ using S = StatusItem;
 constexpr StatusField kStatus[] = {
     {S::Text, "2#X"}, {S::LastError, ";"}, {S::Fiscal, ";"}, {S::ReceiptOpen, ";"},
     {S::LastReceiptOk, ";"}, {S::ReceiptNumber, ";"}, {S::Text, "0;"}, {S::LastRecordDate, "/"},
-    {S::TaxRates, "/"}, {S::DailyReceipts, "/"}, {S::DailyTotals, "/"}, {S::Cash, "/"},
+    {S::TaxRates, "/"}, {S::ReceiptNumber, "/"}, {S::DailyTotals, "/"}, {S::Cash, "/"},
     {S::UniqueNumber, ""},
 };
 

@@ -181,7 +181,7 @@ using S = StatusItem;
 constexpr StatusField kStatus[] = {
     {S::Text, "1#X"}, {S::LastError, ";"}, {S::Fiscal, ";"}, {S::ReceiptOpen, ";"},
     {S::LastReceiptOk, ";"}, {S::ReceiptNumber, ";"}, {S::Text, "0;"}, {S::LastRecordDate, "/"},
-    {S::TaxRates, "/"}, {S::DailyReceipts, "/"}, {S::DailyTotals, "/"}, {S::Text, "0/"},
+    {S::TaxRates, "/"}, {S::ReceiptNumber, "/"}, {S::DailyTotals, "/"}, {S::Text, "0/"},
     {S::Cash, "/"}, {S::UniqueNumber, "\r"}, {S::ForeignCash, "/"},
 };
 

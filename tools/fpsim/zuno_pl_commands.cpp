@@ -84,7 +84,7 @@ constexpr std::array<StatusField, 13> infoLayout(StatusItem last) {
         {S::Text, "0;"},
         {S::LastRecordDate, "/"},
         {S::TaxRates, "/"},
-        {S::DailyReceipts, "/"},
+        {S::ReceiptNumber, "/"},
         {S::DailyTotals, "/"},
         {last, "/"},
         {S::UniqueNumber, ""},
