@@ -237,6 +237,8 @@ private slots:
         pharmacy->RecalcBT->click();
         finished("pharmacy receipt", pharmacy->print());
         if (QTest::currentTestFailed()) return;
+        // Cash paid, total, the patient's charge.
+        QVERIFY(printer.frames().find("1$e00A<CR>3.20/28.40/3.20/") != std::string::npos);
         QCOMPARE(printer.state().totals.dailyReceipts, 2);
 
         auto* invoice = qobject_cast<TInvoiceForm*>(openDocumentWindow(*main, 3));

@@ -1,8 +1,11 @@
 // What the printer answers the service program: the cash information in its four forms, the
 // fiscal-memory information and records, the last document, the header, tests, goods checks,
-// version, exchange rate, authorisation state and current receipt value. The Polish and the
-// Macedonian service printers play the PL table with these rows in front; the Macedonian one
-// adds the cash in its second currency and keeps texts as sent.
+// version, exchange rate, authorisation state and current receipt value, and every command of
+// its catalogue in the layouts the program sends (payment forms, closes with forms, invoices,
+// descriptors, the transmission log, tunnelled channels, modem lines, working parameters, the
+// electronic copy, printouts and settings as sent). The Polish and the Macedonian service
+// printers play the pharmacy printer with these rows in front; the Macedonian one adds the cash
+// in its second currency and keeps texts as sent.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -294,9 +297,9 @@ Outcome tunnel(CommandContext& ctx, const Command& c) {
             if (bytes.size() != n) return ctx.fail(Fault::BadParam);
             if (*channel != kConsoleChannel)
                 waiting += bytes;
-            else if (*c.number(2) == 1)  // switched on ("01") or off ("02")
-                waiting += bytes == "\x01" ? std::string(kConsolePrompt) : std::string();
-            else
+            else if (bytes == "\x01")  // switched on; "\x02" switches it off
+                waiting += kConsolePrompt;
+            else if (bytes != "\x02")
                 waiting += bytes + "\n" + kConsolePrompt;
             return {};
         }
@@ -623,41 +626,20 @@ constexpr CommandRow kServiceRows[] = {
     {"$x",   std::nullopt, K::Printing, false,    closeWithForms},
     {"$y",   std::nullopt, K::Printing, false,    closeWithForms},
     {"$w",   std::nullopt, K::Printing, false,    nonFiscalLine},
-    {"#a",   std::nullopt, K::Setting, false,     asSent},
-    {"&c",   std::nullopt, K::Setting, false,     asSent},
-    {"^U",   std::nullopt, K::Setting, false,     asSent},
-    {"^n",   std::nullopt, K::Setting, false,     asSent},
-    {"^p",   std::nullopt, K::Setting, false,     asSent},
-    {"^z",   std::nullopt, K::Setting, false,     asSent},
-    {"^b",   std::nullopt, K::Setting, false,     asSent},
-    {"^w",   std::nullopt, K::Setting, false,     asSent},
-    {"#y",   std::nullopt, K::Setting, false,     asSent},
-    {"@c",   std::nullopt, K::Setting, false,     asSent},
-    {"*z",   std::nullopt, K::Setting, false,     asSent},
-    {"$L",   std::nullopt, K::Printing, false,     asSent},
-    {"$Y",   std::nullopt, K::Printing, false,     asSent},
-    {"#f",   std::nullopt, K::Printing, false,     asSent},
-    {"#m",   std::nullopt, K::Printing, false,     asSent},
-    {"#w",   std::nullopt, K::Printing, false,     asSent},
-    {"#z",   std::nullopt, K::Printing, false,     asSent},
-    {"#b",   std::nullopt, K::Printing, false,     asSent},
-    {"$j",   std::nullopt, K::Printing, false,     asSent},
-    {"*w",   std::nullopt, K::Printing, false,     asSent},
-    {"*r",   std::nullopt, K::Printing, false,     asSent},
-    {"*k",   std::nullopt, K::Printing, false,     asSent},
-    {"*t",   std::nullopt, K::Printing, false,     asSent},
-    {"*x",   std::nullopt, K::Printing, false,     asSent},
-    {"*m",   std::nullopt, K::Printing, false,     asSent},
-    {"@l",   std::nullopt, K::Printing, false,     asSent},
-    {"*y",   std::nullopt, K::Printing, false,     asSent},
-    {"*n",   std::nullopt, K::Printing, false,     asSent},
 };
 // clang-format on
 
 }  // namespace
 
 ModelTables serviceTables() {
-    return {kServiceRows, {}, {}};
+    static const std::vector<CommandRow> rows = [] {
+        std::vector<CommandRow> all(std::begin(kServiceRows), std::end(kServiceRows));
+        for (const auto& r : kAsSent)
+            all.push_back({r.code, std::nullopt,
+                           r.title.empty() ? K::Setting : K::Printing, false, asSent});
+        return all;
+    }();
+    return {rows, {}, {}};
 }
 
 }  // namespace tarq::fpsim
