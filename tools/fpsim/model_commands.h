@@ -14,7 +14,7 @@ ModelTables talvoAptTables();
 ModelTables zunoMkTables();
 ModelTables brenorPlTables();
 ModelTables zunoPlTables();
-// The printers the service program talks to: the PL table with the service queries in front.
+// The printers the service program talks to: the pharmacy printer with the service rows in front.
 ModelTables serviceTables();
 ModelTables foskaPlTables();
 ModelTables foskaSqTables();

@@ -65,6 +65,9 @@ void PrinterEngine::fiscalise(const std::string& uniqueNumber) {
 Outcome PrinterEngine::run(std::string_view payload, const CommandGate& gate,
                            const CommandRow*& row) {
     const auto native = [this](Fault fault) { return Outcome{model_.native(fault), {}}; };
+    auto& log = state_.portLog.entries;
+    if (log.size() == PortLog::kKept) log.erase(log.begin());
+    log.push_back({clock_.now(), std::string(payload)});
     const auto codeAt = findCommandCode(payload);
     if (codeAt == std::string_view::npos) return native(Fault::UnknownCommand);
     const auto paramText = payload.substr(0, codeAt);
@@ -104,6 +107,7 @@ std::vector<std::string> PrinterEngine::rejectDamaged() {
 
 std::vector<std::string> PrinterEngine::finish(const Outcome& outcome, const CommandRow* row) {
     const bool query = row && row->kind == CommandKind::Query;
+    lastOutcome_ = outcome.error;
     if (!query || outcome.error != 0) state_.status.lastError = outcome.error;
     if (outcome.error != 0 && (state_.status.errorMode == 0 || state_.status.errorMode == 2))
         state_.status.display = "Error " + std::to_string(outcome.error);

@@ -40,6 +40,8 @@ public:
     PrinterState& state() { return state_; }
     const PrinterState& state() const { return state_; }
     PrinterClock& clock() { return clock_; }
+    // The native error of the last frame run: 0 when it was carried out.
+    int lastOutcome() const { return lastOutcome_; }
     const PrinterModel& model() const { return model_; }
 
 private:
@@ -50,6 +52,7 @@ private:
     PaperRoll& roll_;
     PrinterClock clock_;
     PrinterState state_;
+    int lastOutcome_ = 0;
 };
 
 }  // namespace tarq::fpsim

@@ -166,6 +166,26 @@ struct EuroDrawer {
     Currency cash;
 };
 
+// The commands the printer took on its port, newest last, as its transmission log keeps them
+// for the service program.
+struct PortLog {
+    static constexpr std::size_t kKept = 32;
+    struct Entry {
+        DateTime at;
+        std::string data;
+    };
+    std::vector<Entry> entries;
+};
+
+// The service printer's devices: what the device on each tunnelled channel has written back
+// for the host, the modem lines of each port (bit 0 DTR to bit 5 RI) and the printer's working
+// parameters as last programmed.
+struct ServiceDevices {
+    std::map<long long, std::string> waiting;
+    std::map<long long, int> modemLines;
+    std::vector<std::string> parameters;
+};
+
 struct PrinterState {
     explicit PrinterState(std::size_t rateCount = 0) : totals(rateCount) {
         programming.rates.resize(rateCount);
@@ -191,6 +211,8 @@ struct PrinterState {
     InvoiceState invoice;
     PluDatabase plu;
     EuroDrawer euro;
+    PortLog portLog;
+    ServiceDevices devices;
 };
 
 }  // namespace tarq::fpsim

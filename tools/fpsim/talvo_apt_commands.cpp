@@ -8,6 +8,7 @@
 #include "tools/fpsim/field_reader.h"
 #include "tools/fpsim/model_commands.h"
 #include "tools/fpsim/printouts.h"
+#include "tools/fpsim/settlement.h"
 
 namespace tarq::fpsim {
 namespace {
@@ -66,17 +67,39 @@ Outcome pharmacyItem(CommandContext& ctx, const Command& c) {
     return outcome;
 }
 
-// A pharmacy receipt's close ends with the charges the patient pays; the rest is a sale close.
+// "1$e" or "1;0;lines$e" cashier code CR, footer lines, cash "/", total "/", charge "/": a
+// pharmacy receipt's close. The patient pays the charge; the rest of the total is refunded to
+// the pharmacy, so the cash is held against the charge.
 Outcome pharmacyClose(CommandContext& ctx, const Command& c) {
     if (!pharmacyReceiptOpen(ctx)) return ctx.inherited(c);
-    const auto charge = splitLastAmount(c.body);
-    if (!charge) return ctx.fail(Fault::ParamCount);
-    Command close = c;
-    close.body = charge->before;
-    const auto outcome = ctx.inherited(close);
+    const auto lineCount = c.params.size() == 3 ? c.number(2) : std::optional<long long>(0);
+    if ((c.params.size() != 1 && c.params.size() != 3) || !lineCount || *lineCount < 0 ||
+        *lineCount > 99)
+        return ctx.fail(Fault::ParamCount);
+    FieldReader fields(c.body);
+    const auto cashier = fields.text();
+    const auto footer = fields.lines(*lineCount);
+    std::optional<Currency> amounts[3];
+    for (auto& amount : amounts)
+        amount = parseWireAmount(fields.amountText().value_or("-"));
+    if (!cashier || !footer || !fields.rest().empty()) return ctx.fail(Fault::ParamCount);
+    const auto& [cash, total, charge] = amounts;
+    if (!cash || !total || !charge) return ctx.fail(Fault::ParamCount);
+    if (*charge < Currency{} || *charge > *total) return ctx.fail(Fault::BadPayment);
+    // Nothing paid at all: the charge, paid exactly in cash.
+    const Currency paid = cash->isZero() ? *charge : *cash;
+    if (paid < *charge) return ctx.fail(Fault::BadPayment);
+    Settlement settlement;
+    settlement.total = *total;
+    settlement.cash = paid;
+    settlement.change = paid - *charge;
+    if (*total > *charge) settlement.forms.push_back({"REFUNDACJA", *total - *charge});
+    settlement.cashier = *cashier;
+    settlement.footer = *footer;
+    const auto outcome = settle(ctx, settlement);
     if (outcome.error != 0) return outcome;
     ctx.state.pharmacy.receipt = false;
-    ctx.roll.columns("ODPŁATNOŚĆ RAZEM", rollAmount(charge->amount));
+    ctx.roll.columns("ODPŁATNOŚĆ RAZEM", rollAmount(*charge));
     return outcome;
 }
 

@@ -207,7 +207,10 @@ void WireSession::onControlByte(char byte, Variant variant, std::string& out) {
 std::vector<std::string> WireSession::execute(std::string_view payload) {
     if (auto delay = faults_.delay(); delay.count() > 0) sleep_(delay);
     CommandGate gate{faults_.offline(), faults_.paperOut(), faults_.takeNativeError()};
-    return printer_.runFrame(payload, gate);
+    auto replies = printer_.runFrame(payload, gate);
+    if (printer_.lastOutcome() != 0)
+        log_.note("(refused: " + std::to_string(printer_.lastOutcome()) + ")");
+    return replies;
 }
 
 bool WireSession::holding() const {

@@ -121,9 +121,10 @@ void endTransaction(const EngineCall& c, TKR270& kr) {
     kr.EndTransaction(e);
 }
 
+// The pharmacy printer takes the amount paid, the total and the patient's charge, in this order.
 void endTransactionShort(const EngineCall& c, TKR270& kr) {
-    kr.EndTransactionShort({text(c, "cashier"), texts(c, "lines"), amount(c, "total"),
-                            amount(c, "fees"), amount(c, "payment")});
+    kr.EndTransactionShort({text(c, "cashier"), texts(c, "lines"), amount(c, "payment"),
+                            amount(c, "total"), amount(c, "fees")});
 }
 
 // "$x": line count; end type; discount class; short summary; paid flags of cash, card, cheque,
