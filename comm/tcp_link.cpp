@@ -32,8 +32,7 @@ constexpr unsigned kUserTimeoutMs = (kKeepIdleS + kKeepIntervalS * kKeepCount) *
 constexpr const char* kPrefix = "TCP:";
 
 int msLeft(Clock::time_point deadline) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -129,13 +128,12 @@ bool TTcpLink::connect() {
         failure_ = "cannot find the host " + to.host + " (" + ::gai_strerror(err) + ")";
         return false;
     }
-    const auto deadline =
-        Clock::now() + std::chrono::milliseconds(std::max(connectTimeout_, 0));
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(connectTimeout_, 0));
     int lastError = 0;
     bool timedOut = false;
     for (const addrinfo* a = found; a && fd_ < 0; a = a->ai_next) {
-        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
-                                a->ai_protocol);
+        const int fd =
+            ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
         if (fd < 0) {
             lastError = errno;
             continue;

@@ -10,9 +10,9 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -229,7 +229,8 @@ void Tcp(benchmark::State& state) {
     channel.Setup("Host=127.0.0.1;TcpPort=" + std::to_string(echo.port()) + ";Timeout=2000");
     if (!channel.OpenCurrent()) return state.SkipWithError("cannot connect");
     DirectSocket direct(echo.port());
-    compareWith(state, [&] { return channelRoundTrip(channel); }, direct);
+    const auto link = [&] { return channelRoundTrip(channel); };
+    compareWith(state, link, direct);
 }
 BENCHMARK(Tcp)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 

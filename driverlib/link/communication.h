@@ -1,9 +1,9 @@
 #pragma once
 // TCommunication: the control library's single path to the printer, over a byte link (a serial
-// port, a channel of the hub daemon or a TCP connection, chosen by the port name). Settings come from the
-// configuration string (see config_string.h); replies are read into an input buffer that keeps
-// what a read did not take for the next one. Reads sleep in the kernel until bytes come or the
-// time-out passes.
+// port, a channel of the hub daemon or a TCP connection, chosen by the port name). Settings come
+// from the configuration string (see config_string.h); replies are read into an input buffer that
+// keeps what a read did not take for the next one. Reads sleep in the kernel until bytes come or
+// the time-out passes.
 //
 // Ownership: the driver that uses the channel owns it (std::unique_ptr<TCommunication>); the most
 // recently created channel is the process's current one (Current()). Single-threaded, like the

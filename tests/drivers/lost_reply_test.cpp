@@ -79,8 +79,8 @@ std::string Name(const ::testing::TestParamInfo<Case>& info) {
     static const char* kSteps[] = {"Open", "Item", "LastItem", "Close"};
     static const char* kLines[] = {"_memory_", "_serial_", "_tcp_"};
     std::string name = c.line.driverName + (c.line.envelopes ? "_enveloped" : "") +
-                       kLines[static_cast<int>(c.line.kind)] +
-                       kFaults[static_cast<int>(c.fault)] + "_" + kSteps[static_cast<int>(c.step)];
+                       kLines[static_cast<int>(c.line.kind)] + kFaults[static_cast<int>(c.fault)] +
+                       "_" + kSteps[static_cast<int>(c.step)];
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return name;

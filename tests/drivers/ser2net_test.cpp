@@ -30,8 +30,7 @@ using namespace std::chrono_literals;
 
 std::string FindSer2net() {
     for (const char* dir : {"/usr/sbin", "/usr/bin", "/usr/local/sbin", "/usr/local/bin"})
-        if (const fs::path p = fs::path(dir) / "ser2net"; ::access(p.c_str(), X_OK) == 0)
-            return p;
+        if (const fs::path p = fs::path(dir) / "ser2net"; ::access(p.c_str(), X_OK) == 0) return p;
     return {};
 }
 
@@ -76,9 +75,9 @@ public:
     }
     void Start() {
         std::FILE* log = std::fopen((dir_ / "ser2net.log").c_str(), "a");
-        pid_ = test::spawnProgram({program_, "-n", "-u", "-c", dir_ / "ser2net.yaml", "-P",
-                                   dir_ / "ser2net.pid"},
-                                  log ? ::fileno(log) : -1);
+        pid_ = test::spawnProgram(
+            {program_, "-n", "-u", "-c", dir_ / "ser2net.yaml", "-P", dir_ / "ser2net.pid"},
+            log ? ::fileno(log) : -1);
         if (log) std::fclose(log);
         for (int i = 0; i < 100 && !Listening(port_); ++i)
             std::this_thread::sleep_for(20ms);
@@ -116,8 +115,7 @@ protected:
         driver_ = test::CreateOnChannel(PrinterDrivers(), "DRUVEX PL 1.0", std::move(channel));
         driver_->SetTimeout(500);
         ASSERT_TRUE(driver_->Open()) << Error();
-        ASSERT_TRUE(driver_->ProgramTaxRatesEx(test::ThreeTaxRates(), nullptr, nullptr))
-            << Error();
+        ASSERT_TRUE(driver_->ProgramTaxRatesEx(test::ThreeTaxRates(), nullptr, nullptr)) << Error();
     }
     void TearDown() override { printer_.detach(); }
 

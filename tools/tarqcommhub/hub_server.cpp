@@ -115,8 +115,8 @@ HubServer::HubServer(ServerOptions options) : options_(std::move(options)) {
             port->tcp = std::make_unique<TTcpLink>();
             port->tcp->Configure(config);
             if (!port->tcp->Open("")) {
-                std::cerr << "tarqcommhub: channel " << channel << ": "
-                          << port->tcp->OpenFailure() << "\n";
+                std::cerr << "tarqcommhub: channel " << channel << ": " << port->tcp->OpenFailure()
+                          << "\n";
                 continue;
             }
         } else {
@@ -172,8 +172,7 @@ void HubServer::run() {
             fds.push_back({fd, static_cast<short>(POLLIN | (s->out.empty() ? 0 : POLLOUT)), 0});
         const std::size_t firstPort = fds.size();
         for (const auto& p : ports_)
-            fds.push_back(
-                {p->fd(), static_cast<short>(POLLIN | (p->waiting() ? POLLOUT : 0)), 0});
+            fds.push_back({p->fd(), static_cast<short>(POLLIN | (p->waiting() ? POLLOUT : 0)), 0});
 
         const int ready = ::poll(fds.data(), fds.size(), pollTimeoutMs());
         if (ready < 0 && errno != EINTR) throw systemError("poll");
@@ -353,7 +352,7 @@ void HubServer::readPort(Port& p) {
     if (p.tcp) {
         std::string bytes;
         if (!p.tcp->ReadAvailable(bytes)) return dropPort(p, "the connection has gone");
-        state_.fromPort(p.channel, bytes);
+        if (!bytes.empty()) state_.fromPort(p.channel, bytes);
         return;
     }
     const int waiting = p.device.InputCount();
@@ -405,8 +404,8 @@ void HubServer::flushPort(Port& p) {
 }
 
 void HubServer::dropPort(Port& p, const std::string& why) {
-    std::cerr << "tarqcommhub: channel " << p.channel << ": port " << p.name() << ": "
-              << why << "; unbound\n";
+    std::cerr << "tarqcommhub: channel " << p.channel << ": port " << p.name() << ": " << why
+              << "; unbound\n";
     state_.unbindPort(p.channel);
     p.out.clear();
     p.sent = 0;
