@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev libcpp-httplib-dev
   qt6-base-dev libgl1-mesa-dev
+  chromium
 )
 missing=()
 for p in "${packages[@]}"; do
