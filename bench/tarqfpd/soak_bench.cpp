@@ -79,9 +79,9 @@ struct Client {
     }
     // The outcome, or the status when refused.
     std::string Post(const std::string& printer, const Json& body) {
-        const auto r = http.Post(("/printers/" + printer + "/requests").c_str(),
-                                 {{"Authorization", "Bearer " + auth}}, body.dump(),
-                                 "application/json");
+        const auto r =
+            http.Post(("/printers/" + printer + "/requests").c_str(),
+                      {{"Authorization", "Bearer " + auth}}, body.dump(), "application/json");
         if (!r) return "no answer";
         if (r->status != 200) return std::to_string(r->status);
         const Json answer = Json::parse(r->body);
@@ -142,9 +142,8 @@ int main(int argc, char** argv) {
     const std::string token = LoadOrCreateToken(dir / "token");
     ServiceLog log(nullptr);
     {
-        DocumentJournal journal(dir / "journal",
-                                JournalLimits{std::chrono::hours(24 * 7),
-                                              static_cast<std::size_t>(keep)});
+        DocumentJournal journal(dir / "journal", JournalLimits{std::chrono::hours(24 * 7),
+                                                               static_cast<std::size_t>(keep)});
         HttpService service(config, token, journal, log);
         const int port = service.Bind();
         std::thread server([&] { service.Run(); });
@@ -155,7 +154,8 @@ int main(int argc, char** argv) {
         }
         // A warm-up, so that the start's memory holds the threads and buffers of the run.
         for (int i = 0; i < 50; ++i)
-            setup.Post("busy", Json{{"document", "warm-" + std::to_string(i)}, {"requests", kReceipt}});
+            setup.Post("busy",
+                       Json{{"document", "warm-" + std::to_string(i)}, {"requests", kReceipt}});
         const long rssStart = RssKb();
 
         std::atomic<bool> running{true};
@@ -163,7 +163,8 @@ int main(int argc, char** argv) {
         std::thread silentClient([&] {
             Client c(port, token);
             for (int i = 0; running; ++i) {
-                c.Post("silent", Json{{"document", "s-" + std::to_string(i)}, {"requests", kReceipt}});
+                c.Post("silent",
+                       Json{{"document", "s-" + std::to_string(i)}, {"requests", kReceipt}});
                 ++silentAsked;
             }
         });

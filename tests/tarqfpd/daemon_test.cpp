@@ -115,13 +115,12 @@ protected:
         ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
         port = FreePort();
-        std::ofstream(dir / "printers.json")
-            << Json{{"port", port},
-                    {"printers",
-                     {{{"name", "front"},
-                       {"driver", "DRUVEX PL 1.0"},
-                       {"port", "COM11"},
-                       {"config", "Speed=115200;Timeout=700"}}}}};
+        std::ofstream(dir / "printers.json") << Json{{"port", port},
+                                                     {"printers",
+                                                      {{{"name", "front"},
+                                                        {"driver", "DRUVEX PL 1.0"},
+                                                        {"port", "COM11"},
+                                                        {"config", "Speed=115200;Timeout=700"}}}}};
     }
     ~DaemonTest() override {
         for (const char* name : {"TARQ_PORTS", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
@@ -145,8 +144,7 @@ protected:
                            body, "application/json");
     }
     static std::string Document(const std::string& id) {
-        return Json{{"document", id},
-                    {"requests", Json::parse(R"([
+        return Json{{"document", id}, {"requests", Json::parse(R"([
                         {"call":"OpenReceipt"},
                         {"call":"ReceiptItem","args":["Bread","A",2.5,2,"szt",5.0]},
                         {"call":"CloseReceipt","args":[5.0,5.0]}])")}}

@@ -195,10 +195,10 @@ TEST_F(ServiceTest, SlowClientsStopNobodyElse) {
         slow.push_back(std::make_unique<RawClient>(port, "127.0.0.2"));
         ASSERT_TRUE(slow.back()->connected);
         // Half send headers without their end, half headers and a part of the body.
-        slow.back()->Send(i % 2 ? "GET /printers HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                : PostText(port, token, "/printers/front/requests",
-                                           Document("slow", Receipt()))
-                                      .substr(0, 200));
+        slow.back()->Send(
+            i % 2 ? "GET /printers HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                  : PostText(port, token, "/printers/front/requests", Document("slow", Receipt()))
+                        .substr(0, 200));
     }
     const auto start = Clock::now();
     const auto r = Post("/printers/front/requests", Document("meanwhile"));
@@ -210,8 +210,10 @@ TEST_F(ServiceTest, SlowClientsStopNobodyElse) {
     for (auto& client : slow) {
         const auto answer = client->ReadToEnd(10);
         ASSERT_TRUE(answer) << "a slow client was never let go";
-        if (answer->find(" 503 ") != std::string::npos) ++refused;
-        else ++cut;
+        if (answer->find(" 503 ") != std::string::npos)
+            ++refused;
+        else
+            ++cut;
     }
     EXPECT_EQ(refused, 4);  // beyond the 8 one address may hold
     EXPECT_EQ(cut, 8);
@@ -317,11 +319,11 @@ TEST_F(ServiceTest, MetricsAndTheInterfaceDescription) {
     ASSERT_EQ(Body(Post("/printers/front/requests", Document("m-1")))["outcome"], "printed");
     const auto metrics = Get("/metrics");
     ASSERT_EQ(metrics->status, 200);
-    for (const char* line :
-         {"tarqfpd_printer_up{printer=\"front\"} 1", "tarqfpd_printer_receipt_open{printer=\"front\"} 0",
-          "tarqfpd_documents_total{printer=\"front\",outcome=\"printed\"} 1",
-          "tarqfpd_documents_unresolved{printer=\"front\"} 0",
-          "tarqfpd_request_duration_seconds_count 2"})
+    for (const char* line : {"tarqfpd_printer_up{printer=\"front\"} 1",
+                             "tarqfpd_printer_receipt_open{printer=\"front\"} 0",
+                             "tarqfpd_documents_total{printer=\"front\",outcome=\"printed\"} 1",
+                             "tarqfpd_documents_unresolved{printer=\"front\"} 0",
+                             "tarqfpd_request_duration_seconds_count 2"})
         EXPECT_NE(metrics->body.find(line), std::string::npos) << line << "\n" << metrics->body;
 
     // The description names exactly the routes served, and each of them answers.

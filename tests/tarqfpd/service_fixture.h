@@ -132,8 +132,7 @@ protected:
             {"call":"ReceiptItem","args":["Bread","A",2.5,2,"szt",5.0]},
             {"call":"CloseReceipt","args":[5.0,5.0]}])");
     }
-    static std::string Document(const std::string& id,
-                                const nlohmann::json& requests = Receipt()) {
+    static std::string Document(const std::string& id, const nlohmann::json& requests = Receipt()) {
         return nlohmann::json{{"document", id}, {"requests", requests}}.dump();
     }
     void ProgramRates(const char* printer) {

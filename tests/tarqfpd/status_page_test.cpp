@@ -37,11 +37,10 @@ public:
             ::dup2(null, STDOUT_FILENO);
             ::dup2(null, STDERR_FILENO);
             const std::string dataDir = "--user-data-dir=" + profile.string();
-            ::execl(program.c_str(), program.c_str(), "--headless", "--no-sandbox",
-                    "--disable-gpu", "--disable-quic", "--no-first-run",
-                    "--disable-background-networking", "--disable-component-update",
-                    "--disable-sync", "--remote-debugging-pipe", dataDir.c_str(),
-                    static_cast<char*>(nullptr));
+            ::execl(program.c_str(), program.c_str(), "--headless", "--no-sandbox", "--disable-gpu",
+                    "--disable-quic", "--no-first-run", "--disable-background-networking",
+                    "--disable-component-update", "--disable-sync", "--remote-debugging-pipe",
+                    dataDir.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(in[0]);
@@ -73,10 +72,9 @@ public:
     }
     // The value of a script in the page.
     Json Evaluate(const std::string& session, const std::string& expression) {
-        const Json result = Send("Runtime.evaluate",
-                                 {{"expression", expression}, {"returnByValue", true},
-                                  {"awaitPromise", true}},
-                                 session);
+        const Json result = Send(
+            "Runtime.evaluate",
+            {{"expression", expression}, {"returnByValue", true}, {"awaitPromise", true}}, session);
         return result["result"].value("value", Json());
     }
     // Evaluates until the value holds `text` or 15 s pass; the last value.
@@ -122,17 +120,18 @@ TEST_F(ServiceTest, StatusPagePrintsATestReceiptInABrowser) {
     if (program.empty()) GTEST_SKIP() << "no chromium (scripts/deps.sh installs it)";
     ProgramRates("front");
     Browser browser(program, dir / "profile");
-    const Json target =
-        browser.Send("Target.createTarget", {{"url", "http://127.0.0.1:" + std::to_string(port) + "/"}});
-    const std::string session = browser.Send("Target.attachToTarget",
-                                             {{"targetId", target["targetId"]}, {"flatten", true}})
-                                    .at("sessionId");
+    const Json target = browser.Send("Target.createTarget",
+                                     {{"url", "http://127.0.0.1:" + std::to_string(port) + "/"}});
+    const std::string session =
+        browser.Send("Target.attachToTarget", {{"targetId", target["targetId"]}, {"flatten", true}})
+            .at("sessionId");
     ASSERT_EQ(browser.WaitFor(session, "document.title", "Print service"), "Print service");
 
     browser.Evaluate(session, "document.getElementById('token').value = " + Json(token).dump() +
                                   "; document.getElementById('connect').click(); true");
-    const std::string state = "document.querySelector('tr[data-printer=front] td:nth-child(4)')"
-                              "?.textContent ?? ''";
+    const std::string state =
+        "document.querySelector('tr[data-printer=front] td:nth-child(4)')"
+        "?.textContent ?? ''";
     EXPECT_EQ(browser.WaitFor(session, state, "ready"), "ready");
 
     browser.Evaluate(session, "document.querySelector('button[data-printer=front]').click(); true");
@@ -146,11 +145,13 @@ TEST_F(ServiceTest, StatusPagePrintsATestReceiptInABrowser) {
     EXPECT_NE(roll.find("Test"), std::string::npos) << roll;
 
     // Without the token the page shows the refusal and no printers.
-    browser.Evaluate(session, "document.getElementById('token').value = 'wrong';"
-                              "document.getElementById('connect').click(); true");
-    EXPECT_NE(browser.WaitFor(session, "document.getElementById('message').textContent",
-                              "not valid").find("not valid"),
-              std::string::npos);
+    browser.Evaluate(session,
+                     "document.getElementById('token').value = 'wrong';"
+                     "document.getElementById('connect').click(); true");
+    EXPECT_NE(
+        browser.WaitFor(session, "document.getElementById('message').textContent", "not valid")
+            .find("not valid"),
+        std::string::npos);
 }
 
 }  // namespace

@@ -180,8 +180,8 @@ std::vector<std::string> DocumentJournal::unfinished(const std::string& printer)
     return ids;
 }
 
-void DocumentJournal::append(const std::string& printer, const std::string& id,
-                             JournalEntry entry, bool durable) {
+void DocumentJournal::append(const std::string& printer, const std::string& id, JournalEntry entry,
+                             bool durable) {
     entry.time = Now();
     const std::string text =
         ToJson(printer, id, entry).dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -245,7 +245,8 @@ bool DocumentJournal::CompactLocked() {
         }
         WriteAll(out, block);
         at += block.size();
-        if (::fsync(out) != 0) throw std::runtime_error("cannot flush " + temporary + ": " + Errno());
+        if (::fsync(out) != 0)
+            throw std::runtime_error("cannot flush " + temporary + ": " + Errno());
         if (::rename(temporary.c_str(), path_.c_str()) != 0)
             throw std::runtime_error("cannot replace " + path_ + ": " + Errno());
     } catch (const std::exception& e) {

@@ -23,16 +23,16 @@
 namespace tarq::tarqfpd {
 
 struct JournalEntry {
-    std::string state;         // "begun" or "done"
-    std::string outcome;       // for "done": "printed", "not printed", "unknown", "completed",
-                               // "failed"
-    std::string digest;        // of the document's requests
-    int receiptsBefore = -1;   // receipt count before the document began
-    bool closes = false;       // the document holds a closing call
-    bool openBefore = false;   // a receipt was already open when it began
-    std::string note;          // why not printed, or how it was settled
-    nlohmann::json results;    // for "done" (find() only)
-    std::int64_t time = 0;     // seconds since 1970 when written
+    std::string state;        // "begun" or "done"
+    std::string outcome;      // for "done": "printed", "not printed", "unknown", "completed",
+                              // "failed"
+    std::string digest;       // of the document's requests
+    int receiptsBefore = -1;  // receipt count before the document began
+    bool closes = false;      // the document holds a closing call
+    bool openBefore = false;  // a receipt was already open when it began
+    std::string note;         // why not printed, or how it was settled
+    nlohmann::json results;   // for "done" (find() only)
+    std::int64_t time = 0;    // seconds since 1970 when written
 
     // An outcome a retry answers without running the document again.
     bool Final() const { return state == "done" && outcome != "not printed"; }

@@ -1,9 +1,9 @@
 #include "tools/tarqfpd/guarded_server.h"
 
 #include <arpa/inet.h>
-#include <sys/stat.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>

@@ -95,10 +95,9 @@ HttpService::HttpService(ServiceConfig config, std::string token, DocumentJourna
       journal_(journal),
       log_(log),
       observer_(std::move(observer)),
-      server_(std::make_unique<GuardedServer>(
-          ConnectionLimits{std::chrono::seconds(config_.headerSeconds),
-                           std::chrono::seconds(config_.bodySeconds),
-                           config_.maxConnectionsPerAddress, config_.maxConnections})) {
+      server_(std::make_unique<GuardedServer>(ConnectionLimits{
+          std::chrono::seconds(config_.headerSeconds), std::chrono::seconds(config_.bodySeconds),
+          config_.maxConnectionsPerAddress, config_.maxConnections})) {
     Routes();
 }
 
@@ -201,8 +200,8 @@ std::string HttpService::Metrics() const {
         for (const auto& [printer, p] : printers_)
             value(out, name, "{printer=\"" + printer + "\"", p->session.Gauges(), *p);
     };
-    gauge("tarqfpd_printer_up", "1 when the printer answered when last asked, 0 when not.",
-          "gauge", [](auto& o, auto name, auto labels, auto& g, auto&) {
+    gauge("tarqfpd_printer_up", "1 when the printer answered when last asked, 0 when not.", "gauge",
+          [](auto& o, auto name, auto labels, auto& g, auto&) {
               if (g.up >= 0) o << name << labels << "} " << g.up << '\n';
           });
     gauge("tarqfpd_printer_paper_out", "1 when the printer last reported being out of paper.",
@@ -244,9 +243,8 @@ void HttpService::Routes() {
     // waits for the client's delayed acknowledgement of the head (about 40 ms a request).
     s.set_tcp_nodelay(true);
     s.set_read_timeout(std::min(config_.headerSeconds, config_.bodySeconds), 0);
-    s.set_logger([](const httplib::Request&, const httplib::Response&) {
-        GuardedServer::Answered();
-    });
+    s.set_logger(
+        [](const httplib::Request&, const httplib::Response&) { GuardedServer::Answered(); });
 
     // Host, origin and token before anything is read or run.
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
@@ -276,7 +274,8 @@ void HttpService::Routes() {
                 return httplib::Server::HandlerResponse::Handled;
             }
         }
-        if (req.method == "GET" && req.path == "/") return httplib::Server::HandlerResponse::Unhandled;
+        if (req.method == "GET" && req.path == "/")
+            return httplib::Server::HandlerResponse::Unhandled;
         const std::string auth = req.get_header_value("Authorization");
         constexpr std::string_view kBearer = "Bearer ";
         if (auth.empty()) {

@@ -19,7 +19,7 @@ class GuardedServer;
 class LatencyHistogram {
 public:
     static constexpr std::array<double, 10> kBounds = {0.005, 0.01, 0.025, 0.05, 0.1,
-                                                      0.25,  0.5,  1,     2.5,  10};
+                                                       0.25,  0.5,  1,     2.5,  10};
     void Add(double seconds);
     std::string Text(const std::string& name) const;
 

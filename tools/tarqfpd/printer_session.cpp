@@ -146,8 +146,9 @@ std::optional<JournalEntry> PrinterSession::SettleEntry(const JournalEntry& begu
             // The receipt this document opened can never be finished by its client, who is told
             // "not printed" and may send it again.
             if (!control_->AbortReceipt()) return std::nullopt;
-            done.note = "The printer did not count the receipt; the service cancelled the "
-                        "receipt it had left open.";
+            done.note =
+                "The printer did not count the receipt; the service cancelled the "
+                "receipt it had left open.";
         }
         gauges_.receiptOpen = control_->GetReceiptIsOpen();
         return done;
@@ -198,8 +199,7 @@ Reply PrinterSession::RunDocument(const Json& requests, const std::string& id) {
         const auto waiting = journal_.unfinished(config_.name);
         if (!id.empty() && !waiting.empty() && waiting.front() == id) return Unknown(id);
         return {503,
-                Json{{"error", "Printer " + config_.name +
-                                   " first has to tell whether document " +
+                Json{{"error", "Printer " + config_.name + " first has to tell whether document " +
                                    (waiting.empty() ? std::string("?") : waiting.front()) +
                                    " was printed, and does not answer; retry later."}},
                 5};
@@ -225,8 +225,8 @@ Reply PrinterSession::RunDocument(const Json& requests, const std::string& id) {
 
     if (!EnsureOpen()) return NotPrinted(id, OpenError());
     if (!control_->RefreshPrinterInfo())
-        return NotPrinted(id, "The printer did not report its receipt count: " +
-                                  control_->GetLastErrorMessage());
+        return NotPrinted(
+            id, "The printer did not report its receipt count: " + control_->GetLastErrorMessage());
     gauges_.up = 1;
     JournalEntry begun;
     begun.state = "begun";
