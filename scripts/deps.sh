@@ -12,7 +12,7 @@ if [ "${1:-}" != "main" ]; then
   packages+=(
     clang libclang-rt-14-dev qt6-base-dev libgl1-mesa-dev
     dpkg-dev help2man lintian python3 python3-pytest
-    ser2net
+    ser2net chromium
   )
 fi
 missing=()

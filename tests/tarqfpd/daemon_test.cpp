@@ -1,29 +1,23 @@
-// The daemon program itself, as a systemd unit or a person starts it: it comes up, makes its
-// token file for its user only, serves a receipt on a virtual printer and stops on SIGTERM.
-#include <gtest/gtest.h>
-#include <httplib.h>
+// The daemon program itself, as a systemd unit or a person starts it: on a fresh account, in the
+// foreground or detached, and killed in the middle of a receipt.
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <regex>
 
 #include "tests/support/child_process.h"
-#include "tools/fpsim/transports.h"
-#include "tools/fpsim/virtual_printer.h"
+#include "tests/tarqfpd/service_fixture.h"
 
-namespace tarq {
+namespace tarq::tarqfpd {
 namespace {
 
-namespace fs = std::filesystem;
+using Json = nlohmann::json;
 
 // A port nobody listens on now (the daemon's configuration needs a number).
 int FreePort() {
@@ -38,6 +32,16 @@ int FreePort() {
     return ntohs(addr.sin_port);
 }
 
+// Whether a process has ended (a detached one is no child of the test: it may stay a zombie of
+// whoever adopted it until reaped).
+bool Ended(pid_t pid) {
+    if (::kill(pid, 0) != 0) return true;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidText, name, state;
+    stat >> pidText >> name >> state;
+    return state == "Z" || state == "X";
+}
+
 class Daemon {
 public:
     explicit Daemon(std::vector<std::string> args) {
@@ -49,10 +53,7 @@ public:
         log_ = err[0];
     }
     ~Daemon() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
+        Kill();
         ::close(log_);
     }
     // Reads the log until a line holds `text` (or the program ends or 10 s pass).
@@ -71,13 +72,29 @@ public:
         }
         return true;
     }
+    // The process that serves, from its log (the started one when it stays in the foreground).
+    pid_t Server() {
+        if (!WaitFor("serving, process ")) return -1;
+        std::smatch m;
+        std::regex_search(log, m, std::regex("serving, process ([0-9]+)"));
+        return static_cast<pid_t>(std::stoi(m[1]));
+    }
     // SIGTERM, then the exit status.
     int Stop() {
         ::kill(pid_, SIGTERM);
+        return Wait();
+    }
+    int Wait() {
         int status = 0;
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    void Kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
 
     std::string log;
@@ -87,59 +104,139 @@ private:
     int log_ = -1;
 };
 
-TEST(DaemonProgram, StartsServesAReceiptAndStops) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("tarqfpd_daemon_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fpsim::VirtualPrinterOptions options;
-    options.model = fpsim::findModel("DRUVEX PL 1.0");
-    fpsim::VirtualPrinter printer(options);
-    fpsim::PseudoTerminal pty;
-    printer.attach(pty.printerFd());
-    ::setenv("TARQ_PORTS", ("COM11=" + pty.portPath()).c_str(), 1);  // the child inherits it
-    const int port = FreePort();
-    std::ofstream(dir / "printers.json")
-        << nlohmann::json{{"port", port},
-                          {"printers",
-                           {{{"name", "front"},
-                             {"driver", "DRUVEX PL 1.0"},
-                             {"port", "COM11"},
-                             {"config", "Speed=115200;Timeout=700"}}}}};
+// A fresh account (no folders of ours yet) with one virtual printer and its printers.json.
+class DaemonTest : public ::testing::Test {
+protected:
+    DaemonTest() {
+        dir = fs::temp_directory_path() / ("tarqfpd_daemon_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ::setenv("TARQ_PORTS", ("COM11=" + line.pty.portPath()).c_str(), 1);  // inherited
+        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        port = FreePort();
+        std::ofstream(dir / "printers.json") << Json{{"port", port},
+                                                     {"printers",
+                                                      {{{"name", "front"},
+                                                        {"driver", "DRUVEX PL 1.0"},
+                                                        {"port", "COM11"},
+                                                        {"config", "Speed=115200;Timeout=700"}}}}};
+    }
+    ~DaemonTest() override {
+        for (const char* name : {"TARQ_PORTS", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            ::unsetenv(name);
+        fs::remove_all(dir);
+    }
+    std::vector<std::string> Args(bool foreground) {
+        std::vector<std::string> args{"--config", (dir / "printers.json").string()};
+        if (foreground) args.push_back("--foreground");
+        return args;
+    }
+    std::string Token() {
+        std::string token;
+        std::getline(std::ifstream(dir / "config/tarq/tarqfpd.token"), token);
+        return token;
+    }
+    httplib::Result Post(const std::string& body) {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(30, 0);
+        return client.Post("/printers/front/requests", {{"Authorization", "Bearer " + Token()}},
+                           body, "application/json");
+    }
+    static std::string Document(const std::string& id) {
+        return Json{{"document", id}, {"requests", Json::parse(R"([
+                        {"call":"OpenReceipt"},
+                        {"call":"ReceiptItem","args":["Bread","A",2.5,2,"szt",5.0]},
+                        {"call":"CloseReceipt","args":[5.0,5.0]}])")}}
+            .dump();
+    }
+    void ProgramRates() {
+        const auto r = Post(R"([{"call":"ProgramTaxRates","args":[23,8,0]}])");
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->status, 200) << r->body;
+    }
 
-    Daemon daemon({"--foreground", "--config", (dir / "printers.json").string(), "--token-file",
-                   (dir / "token").string(), "--journal", (dir / "journal").string()});
+    fs::path dir;
+    VirtualLine line{"DRUVEX PL 1.0"};
+    int port = 0;
+};
+
+TEST_F(DaemonTest, StartsOnAFreshAccountServesAndStops) {
+    Daemon daemon(Args(true));
     ASSERT_TRUE(daemon.WaitFor("listening on 127.0.0.1:" + std::to_string(port))) << daemon.log;
+    ASSERT_GT(daemon.Server(), 0) << daemon.log;
 
     struct stat st {};
-    ASSERT_EQ(::stat((dir / "token").c_str(), &st), 0);
+    ASSERT_EQ(::stat((dir / "config/tarq/tarqfpd.token").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600);
-    std::string token;
-    std::getline(std::ifstream(dir / "token"), token);
+    const std::string token = Token();
     ASSERT_FALSE(token.empty());
     EXPECT_EQ(daemon.log.find(token), std::string::npos) << "the token is never logged";
 
     httplib::Client client("127.0.0.1", port);
-    client.set_read_timeout(30, 0);
-    const httplib::Headers auth = {{"Authorization", "Bearer " + token}};
-    EXPECT_EQ(client.Get("/printers", auth)->status, 200);
+    EXPECT_EQ(client.Get("/printers", {{"Authorization", "Bearer " + token}})->status, 200);
     EXPECT_EQ(client.Get("/printers")->status, 401);
-    const auto r = client.Post("/printers/front/requests", auth, R"([
-        {"call":"ProgramTaxRates","args":[23,8,0]},
-        {"call":"OpenReceipt"},
-        {"call":"ReceiptItem","args":["Bread","A",2.5,2,"szt",5.0]},
-        {"call":"CloseReceipt","args":[5.0,5.0]}])",
-                               "application/json");
+    ProgramRates();
+    const auto r = Post(Document("sale-1"));
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 200) << r->body;
-    EXPECT_EQ(nlohmann::json::parse(r->body).at(3)["result"], true) << r->body;
-    EXPECT_NE(printer.roll().find("Bread"), std::string::npos);
+    EXPECT_EQ(Json::parse(r->body)["outcome"], "printed") << r->body;
+    EXPECT_EQ(line.Receipts(), 1);
+    EXPECT_TRUE(fs::exists(dir / "data/tarq/tarqfpd-journal.jsonl"));
 
     EXPECT_EQ(daemon.Stop(), 0);
-    printer.detach();
-    ::unsetenv("TARQ_PORTS");
-    fs::remove_all(dir);
+}
+
+// Started without --foreground it detaches, and the detached process serves and stops on
+// SIGTERM.
+TEST_F(DaemonTest, DetachedServesAndStops) {
+    Daemon daemon(Args(false));
+    const pid_t server = daemon.Server();
+    ASSERT_GT(server, 0) << daemon.log;
+    EXPECT_EQ(daemon.Wait(), 0);  // the started process returns at once
+    ProgramRates();
+    const auto r = Post(Document("sale-1"));
+    daemon.WaitFor("sale-1");
+    ASSERT_TRUE(r) << daemon.log;
+    EXPECT_EQ(Json::parse(r->body)["outcome"], "printed") << r->body;
+    ::kill(server, SIGTERM);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Ended(server) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(Ended(server));
+    if (!Ended(server)) ::kill(server, SIGKILL);
+}
+
+// Killed (-9) with a receipt open on the printer: the next start cancels that receipt and
+// records the document as not printed; the next sale prints, and the retried document too.
+TEST_F(DaemonTest, KilledMidReceiptNeitherPoisonsTheIdNorTheNextSale) {
+    auto daemon = std::make_unique<Daemon>(Args(true));
+    ASSERT_GT(daemon->Server(), 0) << daemon->log;
+    ProgramRates();
+    line.printer.faults().setDelay(std::chrono::milliseconds(300));
+    std::thread sale([&] { Post(Document("sale-A")); });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (line.printer.roll().find("Bread") == std::string::npos &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    daemon->Kill();
+    sale.join();
+    line.printer.faults().clear();
+    ASSERT_NE(line.printer.roll().find("Bread"), std::string::npos);
+    ASSERT_EQ(line.Receipts(), 1) << "the receipt is open, not closed";
+
+    daemon = std::make_unique<Daemon>(Args(true));
+    ASSERT_GT(daemon->Server(), 0) << daemon->log;
+    const auto b = Post(Document("sale-B"));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(Json::parse(b->body)["outcome"], "printed") << b->body;
+    const auto a = Post(Document("sale-A"));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(Json::parse(a->body)["outcome"], "printed") << a->body;
+    EXPECT_EQ(Json::parse(a->body)["replayed"], false);
+    EXPECT_EQ(line.Receipts(), 2);  // A cancelled once, then A and B each once
+    EXPECT_EQ(daemon->Stop(), 0);
 }
 
 }  // namespace
-}  // namespace tarq
+}  // namespace tarq::tarqfpd

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/xdg.h"
+#include "tools/tarqfpd/private_files.h"
 
 namespace tarq::tarqfpd {
 namespace {
@@ -37,18 +38,10 @@ std::string NewToken() {
     return token;
 }
 
-void MakeParent(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0) return;
-    const std::string parent = path.substr(0, slash);
-    MakeParent(parent);
-    if (::mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST) throw Failure("cannot make", parent);
-}
-
 }  // namespace
 
 std::string LoadOrCreateToken(const std::string& path) {
-    MakeParent(path);
+    MakeParentFolders(path);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
         const std::string token = NewToken() + "\n";

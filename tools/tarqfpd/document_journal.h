@@ -1,42 +1,106 @@
 #pragma once
-// The append-only journal of client document ids and their outcomes, one JSON line per entry.
-// Every entry reaches the disk (fsync) before append() returns, so a "closing" entry is safe
-// before the printer is told to close the document. The latest entry of an id wins.
+// The journal of client document ids and their outcomes, one JSON line per entry; the latest
+// line of an id wins. A document is "begun" (durable, fsync) before anything of it reaches the
+// printer and "done" once its outcome is known. A "done" line is written without its own fsync:
+// the next "begun" line (or the next rewrite) makes it durable together with itself, and until
+// then a crash leaves the "begun" line, which the printer settles as any other unfinished
+// document. So one fsync a document.
+//
+// Memory holds one small record per id (no results: those are read back from the file when a
+// retry asks); outcomes older than the kept time, or beyond the kept count, go when the file is
+// rewritten, which happens atomically (a new file renamed over the old) once as many lines were
+// added as it held.
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarq::tarqfpd {
 
 struct JournalEntry {
-    std::string state;        // "closing" or "done"
-    std::string outcome;      // for "done": "printed", "not printed", "completed", "failed"
-    int receiptsBefore = -1;  // receipt count before the close, for "closing"
-    nlohmann::json results;   // the results answered, for "done"
+    std::string state;        // "begun" or "done"
+    std::string outcome;      // for "done": "printed", "not printed", "unknown", "completed",
+                              // "failed"
+    std::string digest;       // of the document's requests
+    int receiptsBefore = -1;  // receipt count before the document began
+    bool closes = false;      // the document holds a closing call
+    bool openBefore = false;  // a receipt was already open when it began
+    std::string note;         // why not printed, or how it was settled
+    nlohmann::json results;   // for "done" (find() only)
+    std::int64_t time = 0;    // seconds since 1970 when written
+
+    // An outcome a retry answers without running the document again.
+    bool Final() const { return state == "done" && outcome != "not printed"; }
+};
+
+struct JournalLimits {
+    std::chrono::seconds keep{7 * 24 * 3600};  // outcomes older than this go
+    std::size_t keepCount = 10000;             // at most this many outcomes
 };
 
 class DocumentJournal {
 public:
-    // Reads what the file holds (a torn last line from a crash is skipped) and opens it for
-    // appending. Throws std::runtime_error when it cannot be opened.
-    explicit DocumentJournal(std::string path);
+    // Makes the folder, reads what the file holds (a torn line from a crash is skipped) and opens
+    // it for appending. Throws std::runtime_error when it cannot be opened. `warn` hears of
+    // rewrites that failed (the journal goes on appending to the old file).
+    explicit DocumentJournal(std::string path, JournalLimits limits = {},
+                             std::function<void(const std::string&)> warn = {});
     ~DocumentJournal();
     DocumentJournal(const DocumentJournal&) = delete;
     DocumentJournal& operator=(const DocumentJournal&) = delete;
 
     std::optional<JournalEntry> find(const std::string& printer, const std::string& id) const;
-    // Throws std::runtime_error when the entry cannot be made durable.
-    void append(const std::string& printer, const std::string& id, const JournalEntry& entry);
+    // Ids of the printer whose latest entry is "begun", oldest first.
+    std::vector<std::string> unfinished(const std::string& printer) const;
+    // Throws std::runtime_error when the line cannot be written (or, when `durable`, flushed).
+    void append(const std::string& printer, const std::string& id, JournalEntry entry,
+                bool durable);
+    // Drops expired outcomes and rewrites the file; false (and `warn`) when it could not.
+    bool compact();
+
+    struct Recent {
+        std::string printer, id, state, outcome;
+        std::int64_t time = 0;
+    };
+    // The last `count` documents, newest first.
+    std::vector<Recent> recent(std::size_t count) const;
+
+    std::size_t size() const;
+    std::uint64_t fileBytes() const;
 
 private:
+    struct Slot {
+        std::string printer, id;
+        std::string state, outcome, digest;
+        std::int64_t time = 0;
+        std::uint64_t seq = 0;
+        std::uint64_t offset = 0;  // of the line's text in the file
+        std::uint32_t length = 0;
+    };
     static std::string Key(const std::string& printer, const std::string& id);
+    // Puts a line's record in place of the id's earlier one.
+    void Place(Slot slot);
+    void Load();
+    void OpenForAppend();
+    std::string ReadLine(const Slot& slot) const;
+    bool CompactLocked();
 
     std::string path_;
+    JournalLimits limits_;
+    std::function<void(const std::string&)> warn_;
     int fd_ = -1;
+    std::uint64_t end_ = 0;        // file size
+    std::uint64_t lines_ = 0;      // lines in the file
+    std::uint64_t keptLines_ = 0;  // lines the last rewrite left
+    std::uint64_t nextSeq_ = 0;
     mutable std::mutex mutex_;
-    std::map<std::string, JournalEntry> entries_;
+    std::map<std::string, Slot> slots_;
+    std::map<std::string, std::map<std::uint64_t, std::string>> unfinished_;  // printer: seq, id
 };
 
 // $XDG_DATA_HOME/tarq/tarqfpd-journal.jsonl

@@ -1,18 +1,44 @@
 #include "tools/tarqfpd/http_service.h"
 
-#include <chrono>
-#include <thread>
-
-#include <httplib.h>
-
 #include <algorithm>
+#include <chrono>
+#include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "tools/tarqfp/printer_discovery.h"
 #include "tools/tarqfpd/access_token.h"
+#include "tools/tarqfpd/guarded_server.h"
+#include "tools/tarqfpd/openapi.h"
+#include "tools/tarqfpd/status_page.h"
 
 namespace tarq::tarqfpd {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Route {
+    const char* method;
+    const char* path;  // "{name}" stands for a printer's name
+};
+// Every route the service serves; /openapi.json describes the same.
+constexpr Route kRoutes[] = {
+    {"GET", "/"},
+    {"GET", "/documents"},
+    {"GET", "/openapi.json"},
+    {"GET", "/metrics"},
+    {"GET", "/printers"},
+    {"GET", "/discover"},
+    {"GET", "/printers/{name}/status"},
+    {"POST", "/printers/{name}/requests"},
+};
+
+std::string Pattern(std::string_view path) {
+    std::string pattern(path);
+    const auto at = pattern.find("{name}");
+    if (at != std::string::npos) pattern.replace(at, 6, "([^/]+)");
+    return pattern;
+}
 
 void Send(httplib::Response& res, int status, const Json& body) {
     res.status = status;
@@ -23,22 +49,68 @@ void Refuse(httplib::Response& res, int status, const std::string& why) {
     Send(res, status, Json{{"error", why}, {"status", status}});
 }
 
+bool Loopback(const std::string& address) {
+    return address == "127.0.0.1" || address == "::1" || address == "localhost";
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A job's place in its printer's queue; the client's thread and the printer's agree on it.
+enum JobState { kQueued, kRunning, kCancelled };
+
 }  // namespace
+
+void LatencyHistogram::Add(double seconds) {
+    std::size_t bucket = 0;
+    while (bucket < kBounds.size() && seconds > kBounds[bucket])
+        ++bucket;
+    ++counts_[bucket];
+    microseconds_ += static_cast<long>(seconds * 1e6);
+}
+
+std::string LatencyHistogram::Text(const std::string& name) const {
+    std::ostringstream out;
+    out << "# HELP " << name << " Time from a request's arrival to its answer.\n"
+        << "# TYPE " << name << " histogram\n";
+    long cumulative = 0;
+    for (std::size_t i = 0; i < kBounds.size(); ++i) {
+        cumulative += counts_[i];
+        out << name << "_bucket{le=\"" << kBounds[i] << "\"} " << cumulative << '\n';
+    }
+    cumulative += counts_[kBounds.size()];
+    out << name << "_bucket{le=\"+Inf\"} " << cumulative << '\n'
+        << name << "_sum " << static_cast<double>(microseconds_) / 1e6 << '\n'
+        << name << "_count " << cumulative << '\n';
+    return out.str();
+}
 
 HttpService::HttpService(ServiceConfig config, std::string token, DocumentJournal& journal,
                          ServiceLog& log, StageObserver observer)
     : config_(std::move(config)),
       token_(std::move(token)),
+      journal_(journal),
       log_(log),
-      server_(std::make_unique<httplib::Server>()) {
-    for (const PrinterConfig& printer : config_.printers)
-        printers_[printer.name] =
-            std::make_unique<Printer>(printer, journal, log, observer, config_.maxQueue);
+      observer_(std::move(observer)),
+      server_(std::make_unique<GuardedServer>(ConnectionLimits{
+          std::chrono::seconds(config_.headerSeconds), std::chrono::seconds(config_.bodySeconds),
+          config_.maxConnectionsPerAddress, config_.maxConnections})) {
     Routes();
 }
 
 HttpService::~HttpService() {
     Stop();
+    server_->StopWatch();
+}
+
+std::vector<std::string> HttpService::RouteNames() {
+    std::vector<std::string> names;
+    for (const Route& route : kRoutes)
+        names.push_back(std::string(route.method) + " " + route.path);
+    return names;
 }
 
 HttpService::Printer* HttpService::Find(const std::string& name) {
@@ -54,7 +126,12 @@ int HttpService::Bind() {
     if (port < 0)
         throw std::runtime_error("cannot listen on " + config_.address + ":" +
                                  std::to_string(config_.port));
+    boundPort_ = port;
     log_.Write("listening on " + config_.address + ":" + std::to_string(port));
+    if (!Loopback(config_.address))
+        log_.Write("warning: listening on " + config_.address +
+                   " lets other machines reach the printers; anyone who has the token can "
+                   "print. Keep \"listen\" at 127.0.0.1 unless the network is trusted.");
     return port;
 }
 
@@ -64,6 +141,20 @@ void HttpService::Run() {
         if (stopRequested_) return;
         runStarted_ = true;
     }
+    // The printers (a control holds threads of its own) and their threads start here, never
+    // before a program detached from its terminal.
+    for (const PrinterConfig& printer : config_.printers)
+        printers_[printer.name] =
+            std::make_unique<Printer>(printer, journal_, log_, observer_, config_.maxQueue);
+    for (auto& [name, printer] : printers_) {
+        printer->queue.Start();
+        PrinterSession& session = printer->session;
+        printer->queue.Submit([&session] {
+            session.Settle();
+            return Reply{};
+        });
+    }
+    server_->StartWatch();
     server_->listen_after_bind();
     runEnded_ = true;
 }
@@ -79,19 +170,94 @@ void HttpService::Stop() {
     while (!server_->is_running() && !runEnded_)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server_->stop();
+    server_->Closing();  // idle connections would keep the server's end waiting for 5 s
+}
+
+bool HttpService::HostAllowed(const std::string& hostHeader) const {
+    if (hostHeader.empty()) return true;  // HTTP/1.0: no name to be misled by
+    std::string host = Lower(hostHeader), port;
+    if (host.front() == '[') {  // "[v6]" or "[v6]:port"
+        const auto close = host.find(']');
+        if (close == std::string::npos) return false;
+        port = host.substr(close + 1);
+        host = host.substr(1, close - 1);
+        if (!port.empty() && port.front() != ':') return false;
+        if (!port.empty()) port.erase(0, 1);
+    } else if (const auto colon = host.find(':'); colon != std::string::npos) {
+        port = host.substr(colon + 1);
+        host.resize(colon);
+    }
+    if (!port.empty() && port != std::to_string(boundPort_)) return false;
+    if (Loopback(host) || host == Lower(config_.address)) return true;
+    return std::any_of(config_.hosts.begin(), config_.hosts.end(),
+                       [&](const std::string& name) { return Lower(name) == host; });
+}
+
+std::string HttpService::Metrics() const {
+    std::ostringstream out;
+    const auto gauge = [&](const char* name, const char* help, const char* type, auto value) {
+        out << "# HELP " << name << ' ' << help << "\n# TYPE " << name << ' ' << type << '\n';
+        for (const auto& [printer, p] : printers_)
+            value(out, name, "{printer=\"" + printer + "\"", p->session.Gauges(), *p);
+    };
+    gauge("tarqfpd_printer_up", "1 when the printer answered when last asked, 0 when not.", "gauge",
+          [](auto& o, auto name, auto labels, auto& g, auto&) {
+              if (g.up >= 0) o << name << labels << "} " << g.up << '\n';
+          });
+    gauge("tarqfpd_printer_paper_out", "1 when the printer last reported being out of paper.",
+          "gauge", [](auto& o, auto name, auto labels, auto& g, auto&) {
+              o << name << labels << "} " << int(g.paperOut) << '\n';
+          });
+    gauge("tarqfpd_printer_receipt_open", "1 when a receipt was open when last seen.", "gauge",
+          [](auto& o, auto name, auto labels, auto& g, auto&) {
+              o << name << labels << "} " << int(g.receiptOpen) << '\n';
+          });
+    gauge("tarqfpd_documents_total", "Documents with an id by outcome.", "counter",
+          [](auto& o, auto name, auto labels, auto& g, auto&) {
+              o << name << labels << ",outcome=\"printed\"} " << g.printed << '\n'
+                << name << labels << ",outcome=\"not printed\"} " << g.notPrinted << '\n';
+          });
+    gauge("tarqfpd_documents_unresolved",
+          "Documents whose outcome the printer has not told yet; nothing else prints until it "
+          "does.",
+          "gauge", [](auto& o, auto name, auto labels, auto& g, auto&) {
+              o << name << labels << "} " << g.unresolved << '\n';
+          });
+    gauge("tarqfpd_queue_waiting", "Lists waiting for the printer.", "gauge",
+          [](auto& o, auto name, auto labels, auto&, auto& p) {
+              o << name << labels << "} " << p.queue.Waiting() << '\n';
+          });
+    out << latency_.Text("tarqfpd_request_duration_seconds");
+    out << "# HELP tarqfpd_journal_bytes Size of the document journal.\n"
+        << "# TYPE tarqfpd_journal_bytes gauge\ntarqfpd_journal_bytes " << journal_.fileBytes()
+        << "\n# HELP tarqfpd_connections Open HTTP connections.\n"
+        << "# TYPE tarqfpd_connections gauge\ntarqfpd_connections " << server_->Connections()
+        << '\n';
+    return out.str();
 }
 
 void HttpService::Routes() {
-    httplib::Server& s = *server_;
+    GuardedServer& s = *server_;
     s.set_payload_max_length(config_.maxBodyBytes);
     // The library writes a response's head and body in two sends; with Nagle's algorithm the body
     // waits for the client's delayed acknowledgement of the head (about 40 ms a request).
     s.set_tcp_nodelay(true);
+    s.set_read_timeout(std::min(config_.headerSeconds, config_.bodySeconds), 0);
+    s.set_logger(
+        [](const httplib::Request&, const httplib::Response&) { GuardedServer::Answered(); });
 
-    // Origin and token before anything is read or run.
+    // Host, origin and token before anything is read or run.
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        GuardedServer::HeadersRead();
+        if (!HostAllowed(req.get_header_value("Host"))) {
+            // A page of another site whose name was made to point here (DNS rebinding).
+            Refuse(res, 403, "Host " + req.get_header_value("Host") + " is not served here.");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         const std::string origin = req.get_header_value("Origin");
-        if (!origin.empty()) {
+        // The status page's own requests come from the service's origin.
+        const bool sameOrigin = origin == "http://" + req.get_header_value("Host");
+        if (!origin.empty() && !sameOrigin) {
             if (std::find(config_.origins.begin(), config_.origins.end(), origin) ==
                 config_.origins.end()) {
                 Refuse(res, 403, "Origin " + origin + " is not allowed.");
@@ -102,11 +268,14 @@ void HttpService::Routes() {
             if (req.method == "OPTIONS") {  // a preflight carries no token
                 res.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
                 res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+                res.set_header("Access-Control-Expose-Headers", "Retry-After");
                 res.set_header("Access-Control-Max-Age", "600");
                 res.status = 204;
                 return httplib::Server::HandlerResponse::Handled;
             }
         }
+        if (req.method == "GET" && req.path == "/")
+            return httplib::Server::HandlerResponse::Unhandled;
         const std::string auth = req.get_header_value("Authorization");
         constexpr std::string_view kBearer = "Bearer ";
         if (auth.empty()) {
@@ -145,43 +314,94 @@ void HttpService::Routes() {
             Refuse(res, 500, why);
         });
 
-    s.Get("/printers", [this](const httplib::Request&, httplib::Response& res) {
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    std::map<std::string, Handler> handlers;
+
+    // The page holds no data: its script asks for it with the token the user gives it.
+    handlers["GET /"] = [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Content-Security-Policy",
+                       "default-src 'none'; script-src 'unsafe-inline'; style-src "
+                       "'unsafe-inline'; connect-src 'self'; frame-ancestors 'none'");
+        res.set_header("X-Frame-Options", "DENY");
+        res.set_header("Cache-Control", "no-store");
+        res.set_content(StatusPage(), "text/html; charset=utf-8");
+    };
+    handlers["GET /documents"] = [this](const httplib::Request&, httplib::Response& res) {
+        Json list = Json::array();
+        for (const auto& d : journal_.recent(20))
+            list.push_back(Json{{"printer", d.printer},
+                                {"document", d.id},
+                                {"outcome", d.state == "done" ? Json(d.outcome) : Json()},
+                                {"time", d.time}});
+        Send(res, 200, list);
+    };
+    handlers["GET /openapi.json"] = [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(OpenApiDocument(), "application/json");
+    };
+    handlers["GET /metrics"] = [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content(Metrics(), "text/plain; version=0.0.4");
+    };
+    handlers["GET /printers"] = [this](const httplib::Request&, httplib::Response& res) {
         Json list = Json::array();
         for (const auto& [name, printer] : printers_)
             list.push_back(Json{{"name", name},
                                 {"driver", printer->session.Config().driver},
                                 {"port", printer->session.Config().port}});
         Send(res, 200, list);
-    });
-
+    };
     // Probing takes each free port for a moment; one discovery at a time, so that two never
     // take each other's ports for ones in use.
-    s.Get("/discover", [this](const httplib::Request&, httplib::Response& res) {
+    handlers["GET /discover"] = [this](const httplib::Request&, httplib::Response& res) {
         std::lock_guard lock(discoverMutex_);
         Json list = Json::array();
         for (const auto& found : DiscoverPrinters())
             list.push_back(ToJson(found));
         Send(res, 200, list);
-    });
+    };
 
+    // Printer work runs on the printer's own thread; the connection's thread only waits for it,
+    // and gives its place up when its client goes before the work has begun.
     const auto queued = [this](httplib::Response& res, const std::string& name,
                                std::function<Reply(PrinterSession&)> job) {
         Printer* printer = Find(name);
         if (!printer) return Refuse(res, 404, "No printer named " + name + ".");
-        auto future = printer->queue.Submit(
-            [printer, job = std::move(job)] { return job(printer->session); });
-        if (!future) return Refuse(res, 503, "Printer " + name + " has too many lists waiting.");
+        const int sock = GuardedServer::Socket();
+        auto state = std::make_shared<std::atomic<int>>(kQueued);
+        auto future = printer->queue.Submit([printer, state, sock, job = std::move(job)] {
+            int expected = kQueued;
+            if (!state->compare_exchange_strong(expected, kRunning)) return Reply{499, {}};
+            // Running: the connection's thread waits, so its socket is still this client's.
+            if (GuardedServer::ClientGone(sock)) return Reply{499, {}};
+            return job(printer->session);
+        });
+        if (!future) {
+            res.set_header("Retry-After", "2");
+            return Refuse(res, 503, "Printer " + name + " has too many lists waiting.");
+        }
+        while (future->wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            int expected = kQueued;
+            if (GuardedServer::ClientGone(sock) &&
+                state->compare_exchange_strong(expected, kCancelled)) {
+                log_.Write(name + ": a client went away before its list was started");
+                return Refuse(res, 499, "The client went away.");
+            }
+        }
         const Reply reply = future->get();
+        if (reply.status == 499) {
+            log_.Write(name + ": a client went away before its list was started");
+            return Refuse(res, 499, "The client went away.");
+        }
+        if (reply.retryAfter) res.set_header("Retry-After", std::to_string(reply.retryAfter));
         Send(res, reply.status, reply.body);
     };
 
-    s.Get(R"(/printers/([^/]+)/status)",
-          [queued](const httplib::Request& req, httplib::Response& res) {
-              queued(res, req.matches[1], [](PrinterSession& p) { return p.Status(); });
-          });
-
-    s.Post(R"(/printers/([^/]+)/requests)", [this, queued](const httplib::Request& req,
-                                                           httplib::Response& res) {
+    handlers["GET /printers/{name}/status"] = [queued](const httplib::Request& req,
+                                                       httplib::Response& res) {
+        queued(res, req.matches[1], [](PrinterSession& p) { return p.Status(); });
+    };
+    handlers["POST /printers/{name}/requests"] = [this, queued](const httplib::Request& req,
+                                                                httplib::Response& res) {
+        const auto began = Clock::now();
         Json body;
         try {
             body = tarqfp::ParseJson(req.body);  // keeps amounts exact, as tarqfp run does
@@ -208,7 +428,20 @@ void HttpService::Routes() {
                 "At most " + std::to_string(config_.maxRequests) + " requests in one list.");
         queued(res, req.matches[1],
                [requests, id](PrinterSession& p) { return p.RunDocument(requests, id); });
-    });
+        latency_.Add(std::chrono::duration<double>(Clock::now() - began).count());
+    };
+
+    for (const Route& route : kRoutes) {
+        Handler handler = handlers.at(std::string(route.method) + " " + route.path);
+        Handler guarded = [handler](const httplib::Request& req, httplib::Response& res) {
+            GuardedServer::Working();
+            handler(req, res);
+        };
+        if (std::string_view(route.method) == "GET")
+            s.Get(Pattern(route.path), guarded);
+        else
+            s.Post(Pattern(route.path), guarded);
+    }
 }
 
 }  // namespace tarq::tarqfpd

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -37,7 +38,10 @@ int main(int argc, char** argv) {
     try {
         const ServiceConfig config = LoadServiceConfig(configPath);
         const std::string token = LoadOrCreateToken(tokenPath);
-        DocumentJournal journal(journalPath);
+        DocumentJournal journal(
+            journalPath,
+            JournalLimits{std::chrono::hours(24) * config.keepDays, config.keepDocuments},
+            [&log](const std::string& what) { log.Write("warning: " + what); });
 
         sigset_t signals;
         sigemptyset(&signals);
@@ -53,6 +57,8 @@ int main(int argc, char** argv) {
             std::cerr << "tarqfpd: cannot detach\n";
             return 2;
         }
+        // Every thread (the printers', the server's) starts here, in the process that serves.
+        log.Write("serving, process " + std::to_string(::getpid()));
         std::thread server([&] { service.Run(); });
         int signal = 0;
         sigwait(&signals, &signal);

@@ -1,6 +1,7 @@
 #include "tools/tarqfpd/printer_session.h"
 
 #include <array>
+#include <cstdio>
 #include <stdexcept>
 
 #include "tools/tarqfp/script_runner.h"
@@ -8,24 +9,17 @@
 namespace tarq::tarqfpd {
 namespace {
 
-// Members that commit a document to the fiscal memory.
+// Members that commit a document to the fiscal memory; looked up in the control's member table
+// once, and requests are matched by the dispatch id their member name resolves to there.
 constexpr std::array<std::string_view, 8> kClosingMembers = {
     "CloseReceipt", "CloseReceiptEx",  "CloseReceiptEx2", "CloseReceiptExIR",
     "InvoiceClose", "LOYCloseReceipt", "PRPCloseReceipt", "PharmacyCloseReceipt"};
 
-bool IsClosing(const Json& request) {
-    if (!request.is_object() || request.contains("obj")) return false;
-    const auto call = request.find("call");
-    if (call == request.end() || !call->is_string()) return false;
-    const auto& name = call->get_ref<const std::string&>();
-    for (const auto member : kClosingMembers)
-        if (name == member) return true;
-    return false;
-}
-
 bool Succeeded(const Json& result) {
     return result.value("hresult", -1) == 0 && result.value("result", Json()) != Json(false);
 }
+
+constexpr int kPortNotOpen = 16;
 
 }  // namespace
 
@@ -35,7 +29,39 @@ PrinterSession::PrinterSession(PrinterConfig config, DocumentJournal& journal, S
       journal_(journal),
       log_(log),
       observer_(std::move(observer)),
-      control_(TTarqFiscalPrinter::Create()) {}
+      control_(TTarqFiscalPrinter::Create()) {
+    const InterfaceInfo& table = control_->interfaceInfo();
+    for (const auto member : kClosingMembers) {
+        const auto id = table.dispIdOf(member);
+        if (!id) throw std::logic_error("the control has no member " + std::string(member));
+        closing_.insert(*id);
+    }
+    gauges_.unresolved = static_cast<long>(journal_.unfinished(config_.name).size());
+}
+
+std::string PrinterSession::Digest(const Json& requests) {
+    // FNV-1a over the list as written without spaces: the same requests give the same digest
+    // whatever the spacing of the body they came in.
+    std::uint64_t hash = 1469598103934665603ull;
+    for (const unsigned char c : requests.dump(-1, ' ', false, Json::error_handler_t::replace)) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+bool PrinterSession::IsClosing(const Json& request) const {
+    if (!request.is_object() || request.contains("obj")) return false;
+    for (const char* key : {"call", "get"}) {
+        const auto name = request.find(key);
+        if (name == request.end() || !name->is_string()) continue;
+        const auto id = control_->interfaceInfo().dispIdOf(name->get_ref<const std::string&>());
+        if (id && closing_.count(*id)) return true;
+    }
+    return false;
+}
 
 void PrinterSession::Observe(std::string_view stage) {
     if (observer_) observer_(config_.name, stage);
@@ -46,121 +72,241 @@ bool PrinterSession::EnsureOpen() {
     control_->SetPrinterDriver(config_.driver);
     if (!config_.port.empty()) control_->SetPortName(config_.port);
     if (!config_.config.empty()) control_->SetPortConfigString(config_.config);
-    return control_->Open();
+    const bool open = control_->Open();
+    if (!open) gauges_.up = 0;
+    return open;
 }
 
-std::optional<int> PrinterSession::ReceiptCountNow() {
-    if (!EnsureOpen() || !control_->RefreshPrinterInfo()) return std::nullopt;
-    return control_->GetReceiptCount();
-}
-
-std::optional<PrinterSession::Outcome> PrinterSession::AskCommitted(int receiptsBefore) {
-    const auto count = ReceiptCountNow();
-    if (!count) return std::nullopt;
-    if (*count == receiptsBefore + 1) return Outcome::Printed;
-    if (*count != receiptsBefore) return std::nullopt;  // counted elsewhere meanwhile: cannot tell
-    // Not committed. A receipt left open would block the next one and can never be finished by
-    // this client, which is told "not printed".
-    if (control_->GetReceiptIsOpen() && !control_->AbortReceipt()) return std::nullopt;
-    return Outcome::NotPrinted;
+std::string PrinterSession::OpenError() {
+    if (!control_->GetActive() || control_->GetLastError() == kPortNotOpen)
+        return "Port " + config_.port + " of printer " + config_.name +
+               " cannot be opened: is the printer connected, and the port free?";
+    return "The printer does not answer: " + control_->GetLastErrorMessage();
 }
 
 Reply PrinterSession::Answer(const std::string& id, const JournalEntry& entry, bool replayed) {
-    return {200, Json{{"document", id},
-                      {"outcome", entry.outcome},
-                      {"replayed", replayed},
-                      {"results", entry.results.is_null() ? Json::array() : entry.results}}};
+    Json body{{"document", id},
+              {"outcome", entry.outcome},
+              {"replayed", replayed},
+              {"results", entry.results.is_null() ? Json::array() : entry.results}};
+    if (!entry.note.empty()) body["error"] = entry.note;
+    return {200, body};
+}
+
+Reply PrinterSession::NotPrinted(const std::string& id, const std::string& why) {
+    log_.Write(config_.name + " document " + Json(id).dump() + ": not printed, " + why);
+    ++gauges_.notPrinted;
+    JournalEntry entry;
+    entry.state = "done";
+    entry.outcome = "not printed";
+    entry.note = why;
+    return Answer(id, entry, false);
 }
 
 Reply PrinterSession::Unknown(const std::string& id) {
     log_.Write(config_.name + " document " + Json(id).dump() +
                ": outcome unknown, the printer cannot tell yet");
-    return {503, Json{{"error",
-                       "The printer did not say whether the document was printed; retry with the "
-                       "same document id."},
-                      {"document", id}}};
+    gauges_.unresolved = static_cast<long>(journal_.unfinished(config_.name).size());
+    return {503,
+            Json{{"error",
+                  "The printer did not say whether the document was printed; retry with the "
+                  "same document id. Nothing else is printed on it until it tells."},
+                 {"document", id}},
+            5};
+}
+
+void PrinterSession::Record(const std::string& id, const JournalEntry& done) {
+    journal_.append(config_.name, id, done, false);
+    if (done.outcome == "printed") ++gauges_.printed;
+    if (done.outcome == "not printed") ++gauges_.notPrinted;
+}
+
+std::optional<JournalEntry> PrinterSession::SettleEntry(const JournalEntry& begun) {
+    if (!EnsureOpen() || !control_->RefreshPrinterInfo()) return std::nullopt;
+    gauges_.up = 1;
+    const int count = control_->GetReceiptCount();
+    const bool open = control_->GetReceiptIsOpen();
+    JournalEntry done = begun;
+    done.state = "done";
+    done.results = Json::array();
+    if (!begun.closes) {
+        // Nothing of it commits a document: it may simply run again.
+        done.outcome = "not printed";
+        done.note = "The list was interrupted; it may be sent again.";
+        return done;
+    }
+    if (count == begun.receiptsBefore + 1) {
+        done.outcome = "printed";
+        return done;
+    }
+    if (count == begun.receiptsBefore) {
+        done.outcome = "not printed";
+        done.note = "The printer did not count the receipt.";
+        if (open && !begun.openBefore) {
+            // The receipt this document opened can never be finished by its client, who is told
+            // "not printed" and may send it again.
+            if (!control_->AbortReceipt()) return std::nullopt;
+            done.note =
+                "The printer did not count the receipt; the service cancelled the "
+                "receipt it had left open.";
+        }
+        gauges_.receiptOpen = control_->GetReceiptIsOpen();
+        return done;
+    }
+    // Counted more than once since: something outside the service printed on this printer.
+    done.outcome = "unknown";
+    done.note = "The printer counted " + std::to_string(count - begun.receiptsBefore) +
+                " receipts since this document began; check the paper roll.";
+    return done;
+}
+
+bool PrinterSession::Settle() {
+    for (const std::string& id : journal_.unfinished(config_.name)) {
+        const auto begun = journal_.find(config_.name, id);
+        if (!begun) continue;
+        Observe("settling");
+        const auto done = SettleEntry(*begun);
+        if (!done) {
+            gauges_.unresolved = static_cast<long>(journal_.unfinished(config_.name).size());
+            return false;
+        }
+        Record(id, *done);
+        log_.Write(config_.name + " document " + Json(id).dump() + ": settled as \"" +
+                   done->outcome + "\"" + (done->note.empty() ? "" : ", " + done->note));
+    }
+    gauges_.unresolved = 0;
+    return true;
 }
 
 Reply PrinterSession::RunDocument(const Json& requests, const std::string& id) {
+    const std::string digest = id.empty() ? "" : Digest(requests);
     if (!id.empty()) {
         if (auto known = journal_.find(config_.name, id)) {
-            if (known->state == "done") {
+            if (!known->digest.empty() && known->digest != digest)
+                return {409, Json{{"error", "Document " + Json(id).dump() +
+                                                " was sent before with other requests; a new "
+                                                "document needs a new id."},
+                                  {"document", id}}};
+            if (known->Final()) {
                 log_.Write(config_.name + " document " + Json(id).dump() + ": retry answered \"" +
                            known->outcome + "\" from the journal");
                 return Answer(id, *known, true);
             }
-            // Closed, but the outcome never came back: the printer tells.
-            const auto outcome = AskCommitted(known->receiptsBefore);
-            if (!outcome) return Unknown(id);
-            JournalEntry done{"done", *outcome == Outcome::Printed ? "printed" : "not printed", -1,
-                              Json::array()};
-            journal_.append(config_.name, id, done);
-            log_.Write(config_.name + " document " + Json(id).dump() + ": \"" + done.outcome +
-                       "\" after the printer was asked");
-            return Answer(id, done, true);
         }
     }
+    // Whatever is unfinished on this printer is settled before anything else goes to it.
+    if (!Settle()) {
+        const auto waiting = journal_.unfinished(config_.name);
+        if (!id.empty() && !waiting.empty() && waiting.front() == id) return Unknown(id);
+        return {503,
+                Json{{"error", "Printer " + config_.name + " first has to tell whether document " +
+                                   (waiting.empty() ? std::string("?") : waiting.front()) +
+                                   " was printed, and does not answer; retry later."}},
+                5};
+    }
+    if (!id.empty()) {
+        if (auto known = journal_.find(config_.name, id); known && known->Final())
+            return Answer(id, *known, true);
+    }
 
-    EnsureOpen();  // a printer that is not there answers each request with its error
     tarqfp::ScriptRunner runner(control_);
     Json results = Json::array();
-    std::optional<Outcome> outcome;
-    int failures = 0;
-    for (const Json& request : requests) {
-        if (id.empty() || outcome || !IsClosing(request)) {
+    if (id.empty()) {
+        EnsureOpen();  // a printer that is not there answers each request with its error
+        int failures = 0;
+        for (const Json& request : requests) {
             results.push_back(runner.RunRequest(request));
             failures += !Succeeded(results.back());
-            continue;
         }
-        const auto before = ReceiptCountNow();
-        if (!before) {
-            // Without the count the outcome of a lost reply could not be told: do not close.
-            results.push_back(Json{{"hresult", 0x80004005},
-                                   {"error",
-                                    "The printer did not report its receipt count; the "
-                                    "document was not closed."},
-                                   {"source", "tarqfpd"}});
-            ++failures;
-            outcome = Outcome::NotPrinted;
-            if (control_->GetReceiptIsOpen()) control_->AbortReceipt();
-            continue;
-        }
-        journal_.append(config_.name, id, JournalEntry{"closing", "", *before, Json()});
-        Observe("closing");
+        log_.Write(config_.name + " list of " + std::to_string(results.size()) + " requests, " +
+                   std::to_string(failures) + " failed");
+        return {200, results};
+    }
+
+    if (!EnsureOpen()) return NotPrinted(id, OpenError());
+    if (!control_->RefreshPrinterInfo())
+        return NotPrinted(
+            id, "The printer did not report its receipt count: " + control_->GetLastErrorMessage());
+    gauges_.up = 1;
+    JournalEntry begun;
+    begun.state = "begun";
+    begun.digest = digest;
+    begun.receiptsBefore = control_->GetReceiptCount();
+    begun.openBefore = control_->GetReceiptIsOpen();
+    for (const Json& request : requests)
+        begun.closes = begun.closes || IsClosing(request);
+    journal_.append(config_.name, id, begun, true);
+
+    std::optional<Outcome> outcome;
+    std::string note;
+    int failures = 0;
+    for (const Json& request : requests) {
+        const bool closing = !outcome && IsClosing(request);
+        if (closing) Observe("closing");
         results.push_back(runner.RunRequest(request));
         if (Succeeded(results.back())) {
-            outcome = Outcome::Printed;
+            if (closing) outcome = Outcome::Printed;
             continue;
         }
         ++failures;
+        if (!closing) continue;
         Observe("asking");
-        outcome = AskCommitted(*before);
-        if (!outcome) return Unknown(id);
+        const auto settled = SettleEntry(begun);
+        if (!settled) return Unknown(id);
+        outcome = settled->outcome == "printed"       ? Outcome::Printed
+                  : settled->outcome == "not printed" ? Outcome::NotPrinted
+                                                      : Outcome::Unknown;
+        note = settled->note;
     }
 
-    std::string outcomeText = failures ? "failed" : "completed";
-    if (outcome) outcomeText = *outcome == Outcome::Printed ? "printed" : "not printed";
-    log_.Write(config_.name + " document " + (id.empty() ? "(no id)" : Json(id).dump()) + ": " +
+    JournalEntry done = begun;
+    done.state = "done";
+    done.results = results;
+    done.note = note;
+    done.outcome = failures ? "failed" : "completed";
+    if (begun.closes) {
+        done.outcome = !outcome                          ? "not printed"
+                       : *outcome == Outcome::Printed    ? "printed"
+                       : *outcome == Outcome::NotPrinted ? "not printed"
+                                                         : "unknown";
+        if (!outcome) done.note = "The document's closing call did not run.";
+    }
+    if (done.outcome == "not printed" && done.note.empty())
+        done.note = "The printer refused the document; see the results.";
+    Record(id, done);
+    gauges_.receiptOpen = control_->GetReceiptIsOpen();
+    if (done.outcome == "printed")
+        gauges_.paperOut = false;
+    else if (failures)
+        ReadPaper();
+    log_.Write(config_.name + " document " + Json(id).dump() + ": " +
                std::to_string(results.size()) + " requests, " + std::to_string(failures) +
-               " failed, " + outcomeText);
-    if (id.empty()) return {200, results};
-    JournalEntry done{"done", outcomeText, -1, results};
-    journal_.append(config_.name, id, done);
+               " failed, " + done.outcome);
     return Answer(id, done, false);
+}
+
+bool PrinterSession::ReadPaper() {
+    bool online = false, paperOut = false, error = false;
+    if (!control_->ReadDLEStatus(online, paperOut, error)) return false;
+    gauges_.paperOut = paperOut;
+    return paperOut;
 }
 
 Reply PrinterSession::Status() {
     tarqfp::ScriptRunner runner(control_);
     const bool open = EnsureOpen();
-    const Json refresh = runner.RunRequest(Json{{"call", "RefreshPrinterInfo"}});
-    if (!open || !Succeeded(refresh))
-        return {503,
-                Json{{"error", "The printer does not answer: " + control_->GetLastErrorMessage()},
-                     {"printer", config_.name}}};
+    if (!open || !Succeeded(runner.RunRequest(Json{{"call", "RefreshPrinterInfo"}}))) {
+        gauges_.up = 0;
+        return {503, Json{{"error", OpenError()}, {"printer", config_.name}}};
+    }
+    gauges_.up = 1;
+    gauges_.receiptOpen = control_->GetReceiptIsOpen();
     Json body{{"printer", config_.name}, {"driver", config_.driver}};
     for (const char* member : {"PrnStatus", "ReceiptIsOpen", "ReceiptCount", "LastReceiptOK",
                                "PrinterIsFiscal", "PrnStatusMessage"})
         body[member] = runner.RunRequest(Json{{"get", member}}).value("value", Json());
+    body["PaperOut"] = ReadPaper();
+    body["unresolved"] = journal_.unfinished(config_.name);
     return {200, body};
 }
 

@@ -44,8 +44,17 @@ ServiceConfig ParseServiceConfig(const std::string& jsonText) {
     Read(root, "maxBodyBytes", config.maxBodyBytes);
     Read(root, "maxRequests", config.maxRequests);
     Read(root, "maxQueue", config.maxQueue);
+    Read(root, "hosts", config.hosts);
+    Read(root, "maxConnections", config.maxConnections);
+    Read(root, "maxConnectionsPerAddress", config.maxConnectionsPerAddress);
+    Read(root, "headerSeconds", config.headerSeconds);
+    Read(root, "bodySeconds", config.bodySeconds);
+    Read(root, "keepDays", config.keepDays);
+    Read(root, "keepDocuments", config.keepDocuments);
     if (config.port <= 0 || config.port > 65535) throw std::runtime_error("\"port\" out of range");
-    if (!config.maxBodyBytes || !config.maxRequests || !config.maxQueue)
+    if (!config.maxBodyBytes || !config.maxRequests || !config.maxQueue || !config.maxConnections ||
+        !config.maxConnectionsPerAddress || config.headerSeconds <= 0 || config.bodySeconds <= 0 ||
+        config.keepDays <= 0 || !config.keepDocuments)
         throw std::runtime_error("limits must be above zero");
 
     const auto printers = root.find("printers");

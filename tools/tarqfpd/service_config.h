@@ -18,8 +18,16 @@ struct ServiceConfig {
     int port = 8457;
     std::vector<std::string> origins;  // browser origins allowed (CORS); none by default
     std::size_t maxBodyBytes = 256 * 1024;
-    std::size_t maxRequests = 500;  // requests in one list
-    std::size_t maxQueue = 32;      // lists waiting for one printer
+    std::size_t maxRequests = 500;   // requests in one list
+    std::size_t maxQueue = 32;       // lists waiting for one printer
+    std::vector<std::string> hosts;  // Host names accepted besides the listening address and
+                                     // the loopback names
+    std::size_t maxConnections = 256;
+    std::size_t maxConnectionsPerAddress = 32;
+    int headerSeconds = 10;  // to send a request's headers
+    int bodySeconds = 30;    // to send its body
+    int keepDays = 7;        // outcomes kept in the journal
+    std::size_t keepDocuments = 10000;
     std::vector<PrinterConfig> printers;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
-// One thread running jobs one at a time in the order they were handed in; a bounded queue.
+// One thread running jobs one at a time in the order they were handed in; a bounded queue. The
+// thread starts with Start(), not with the queue, so that a program may detach from its terminal
+// (fork) after making its queues and before any thread exists.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -13,14 +15,22 @@ namespace tarq::tarqfpd {
 template <class Result>
 class WorkQueue {
 public:
-    explicit WorkQueue(std::size_t capacity) : capacity_(capacity), thread_([this] { Serve(); }) {}
+    explicit WorkQueue(std::size_t capacity) : capacity_(capacity) {}
     ~WorkQueue() {
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
         wake_.notify_all();
-        thread_.join();
+        if (thread_.joinable()) thread_.join();
+    }
+    void Start() {
+        std::lock_guard lock(mutex_);
+        if (!thread_.joinable() && !stopping_) thread_ = std::thread([this] { Serve(); });
+    }
+    std::size_t Waiting() const {
+        std::lock_guard lock(mutex_);
+        return jobs_.size();
     }
     WorkQueue(const WorkQueue&) = delete;
     WorkQueue& operator=(const WorkQueue&) = delete;
@@ -54,11 +64,11 @@ private:
     }
 
     const std::size_t capacity_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::packaged_task<Result()>> jobs_;
     bool stopping_ = false;
-    std::thread thread_;  // last: starts once the members above exist
+    std::thread thread_;
 };
 
 }  // namespace tarq::tarqfpd

@@ -1,0 +1,235 @@
+// The print service under a shop's load: clients posting receipts with document ids to one
+// printer while another printer stays silent, each on a virtual printer on a pseudo-terminal,
+// the service in this process. Prints throughput, latency (p50, p99), the process's memory at the
+// start and end, and the journal after its rewrites; then receipts with ids posted one at a time
+// against the same receipts run the way `tarqfp run` runs them (ratio = service / direct).
+//
+//   bench_tarqfpd_soak [--clients 20] [--documents 100] [--keep 1000] [--sequential 200]
+//
+// --documents is per client (500 for the full soak of 10,000); --keep the outcomes the journal
+// keeps (its count limit).
+#include <httplib.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "driverlib/control/fiscal_printer.h"
+#include "tools/fpsim/transports.h"
+#include "tools/fpsim/virtual_printer.h"
+#include "tools/tarqfp/script_runner.h"
+#include "tools/tarqfpd/access_token.h"
+#include "tools/tarqfpd/http_service.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+namespace fpsim = tarq::fpsim;
+using namespace tarq::tarqfpd;
+
+const Json kRates = Json::parse(R"({"call":"ProgramTaxRates","args":[23,8,5]})");
+const Json kReceipt = Json::parse(R"([
+    {"call":"OpenReceipt"},
+    {"call":"ReceiptItem","args":["Chleb","B",4.5,2,"szt",9]},
+    {"call":"ReceiptItem","args":["Maslo","A","7.99",1,"szt","7.99"]},
+    {"call":"CloseReceipt","args":[16.99,20,0,0]}])");
+const std::string kSpeed = "Speed=115200;Timeout=1000";
+
+struct Line {
+    Line() {
+        fpsim::VirtualPrinterOptions options;
+        options.model = fpsim::findModel("DRUVEX PL 1.0");
+        printer = std::make_unique<fpsim::VirtualPrinter>(options);
+        printer->attach(pty.printerFd());
+    }
+    ~Line() { printer->detach(); }
+    fpsim::PseudoTerminal pty;
+    std::unique_ptr<fpsim::VirtualPrinter> printer;
+};
+
+long RssKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
+}
+
+struct Client {
+    Client(int port, const std::string& token) : http("127.0.0.1", port), auth(token) {
+        http.set_keep_alive(true);
+        http.set_tcp_nodelay(true);
+        http.set_read_timeout(60, 0);
+    }
+    // The outcome, or the status when refused.
+    std::string Post(const std::string& printer, const Json& body) {
+        const auto r =
+            http.Post(("/printers/" + printer + "/requests").c_str(),
+                      {{"Authorization", "Bearer " + auth}}, body.dump(), "application/json");
+        if (!r) return "no answer";
+        if (r->status != 200) return std::to_string(r->status);
+        const Json answer = Json::parse(r->body);
+        return answer.is_object() ? answer.value("outcome", "?") : "list";
+    }
+    httplib::Client http;
+    std::string auth;
+};
+
+// What `tarqfp run` does with each line: one request runner on one control.
+class Direct {
+public:
+    explicit Direct(const std::string& portName) : runner_(tarq::TTarqFiscalPrinter::Create()) {
+        runner_.RunLine(R"({"set":"PrinterDriver","value":"DRUVEX PL 1.0"})");
+        runner_.RunLine(Json{{"set", "PortConfigString"}, {"value", kSpeed}}.dump());
+        runner_.RunLine(Json{{"set", "PortName"}, {"value", portName}}.dump());
+        runner_.RunLine(R"({"set":"Active","value":true})");
+    }
+    bool Run(const Json& list) {
+        bool ok = true;
+        for (const auto& request : list)
+            ok = ok && runner_.RunLine(request.dump()).rfind("{\"hresult\":0", 0) == 0;
+        return ok;
+    }
+
+private:
+    tarq::tarqfp::ScriptRunner runner_;
+};
+
+int Option(int argc, char** argv, const char* name, int fallback) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
+    return fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int clients = Option(argc, argv, "--clients", 20);
+    const int documents = Option(argc, argv, "--documents", 100);
+    const int keep = Option(argc, argv, "--keep", 1000);
+    const int sequential = Option(argc, argv, "--sequential", 200);
+
+    Line busy, silent, direct;
+    silent.printer->faults().setSilent(true);
+    ::setenv("TARQ_PORTS",
+             ("COM11=" + busy.pty.portPath() + ";COM12=" + silent.pty.portPath() +
+              ";COM13=" + direct.pty.portPath())
+                 .c_str(),
+             1);
+    const fs::path dir = fs::temp_directory_path() / ("bench_soak_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    ServiceConfig config;
+    config.port = 0;
+    config.maxQueue = static_cast<std::size_t>(clients) + 8;
+    config.printers = {{"busy", "DRUVEX PL 1.0", "COM11", kSpeed},
+                       {"silent", "DRUVEX PL 1.0", "COM12", kSpeed}};
+    const std::string token = LoadOrCreateToken(dir / "token");
+    ServiceLog log(nullptr);
+    {
+        DocumentJournal journal(dir / "journal", JournalLimits{std::chrono::hours(24 * 7),
+                                                               static_cast<std::size_t>(keep)});
+        HttpService service(config, token, journal, log);
+        const int port = service.Bind();
+        std::thread server([&] { service.Run(); });
+        Client setup(port, token);
+        if (setup.Post("busy", Json::array({kRates})) != "list") {
+            std::fprintf(stderr, "the service cannot program the tax rates\n");
+            return 1;
+        }
+        // A warm-up, so that the start's memory holds the threads and buffers of the run.
+        for (int i = 0; i < 50; ++i)
+            setup.Post("busy",
+                       Json{{"document", "warm-" + std::to_string(i)}, {"requests", kReceipt}});
+        const long rssStart = RssKb();
+
+        std::atomic<bool> running{true};
+        std::atomic<long> silentAsked{0};
+        std::thread silentClient([&] {
+            Client c(port, token);
+            for (int i = 0; running; ++i) {
+                c.Post("silent",
+                       Json{{"document", "s-" + std::to_string(i)}, {"requests", kReceipt}});
+                ++silentAsked;
+            }
+        });
+        std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
+        std::atomic<long> printed{0}, other{0};
+        const auto start = Clock::now();
+        std::vector<std::thread> threads;
+        for (int c = 0; c < clients; ++c)
+            threads.emplace_back([&, c] {
+                Client client(port, token);
+                for (int d = 0; d < documents; ++d) {
+                    const Json body{{"document", std::to_string(c) + "-" + std::to_string(d)},
+                                    {"requests", kReceipt}};
+                    const auto t0 = Clock::now();
+                    const std::string outcome = client.Post("busy", body);
+                    latencies[static_cast<std::size_t>(c)].push_back(
+                        std::chrono::duration<double>(Clock::now() - t0).count());
+                    ++(outcome == "printed" ? printed : other);
+                }
+            });
+        for (auto& t : threads)
+            t.join();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        running = false;
+        silentClient.join();
+        const long rssEnd = RssKb();
+        std::vector<double> all;
+        for (const auto& l : latencies)
+            all.insert(all.end(), l.begin(), l.end());
+        std::printf("soak: %d clients x %d documents on one printer, one silent printer beside\n",
+                    clients, documents);
+        std::printf("  printed %ld, other %ld; %.1f documents/s; p50 %.2f ms, p99 %.2f ms\n",
+                    printed.load(), other.load(), static_cast<double>(all.size()) / seconds,
+                    1e3 * Percentile(all, 0.5), 1e3 * Percentile(all, 0.99));
+        std::printf("  silent printer: %ld documents asked meanwhile\n", silentAsked.load());
+        std::printf("  RSS %ld kB at the start, %ld kB at the end\n", rssStart, rssEnd);
+        std::printf("  journal: %zu documents, %llu bytes (keeps %d outcomes)\n", journal.size(),
+                    static_cast<unsigned long long>(journal.fileBytes()), keep);
+
+        // One client, receipts with ids one at a time, against the direct run, alternating.
+        Direct runner("COM13");
+        runner.Run(Json::array({kRates}));
+        Client one(port, token);
+        double serviceTime = 0, directTime = 0;
+        for (int i = 0; i < sequential; ++i) {
+            auto t0 = Clock::now();
+            if (one.Post("busy", Json{{"document", "seq-" + std::to_string(i)},
+                                      {"requests", kReceipt}}) != "printed") {
+                std::fprintf(stderr, "a receipt through the service failed\n");
+                return 1;
+            }
+            serviceTime += std::chrono::duration<double>(Clock::now() - t0).count();
+            t0 = Clock::now();
+            if (!runner.Run(kReceipt)) {
+                std::fprintf(stderr, "a receipt run directly failed\n");
+                return 1;
+            }
+            directTime += std::chrono::duration<double>(Clock::now() - t0).count();
+        }
+        std::printf("receipts with ids: service %.2f ms, direct %.2f ms, ratio %.2f (target 1.3)\n",
+                    1e3 * serviceTime / sequential, 1e3 * directTime / sequential,
+                    serviceTime / directTime);
+        service.Stop();
+        server.join();
+    }
+    fs::remove_all(dir);
+    return 0;
+}
