@@ -86,7 +86,7 @@ if [ -n "$REPORT" ]; then
   report=0
   printf '%s\n' '{"set":"Active","value":true}' '{"call":"DailyReport"}' '{"get":"LastErrorMessage"}' \
     | "$TARQFP" --driver "$MODEL" --port "$PORT" run || report=$?
-  printed=$(grep -c "RAPORT DOBOWY" "$work/roll.txt" || true)
+  printed=$(grep -c "RAPORT DOBOWY \(NIE\)\?FISKALNY" "$work/roll.txt" || true)
   echo "tarqfp exit status $report, reports on the roll: $printed"
   if [ "$report" -ne 0 ] || [ "$printed" -ne 1 ]; then status=1; fi
   echo

@@ -124,7 +124,8 @@ TEST_P(DriverOnVirtualPrinter, WholeReceiptAndDailyReport) {
     const std::string roll = line.printer.roll();
     EXPECT_NE(roll.find("Bread"), std::string::npos);
     EXPECT_NE(roll.find("Thank you"), std::string::npos);
-    EXPECT_EQ(Occurrences(roll, "RAPORT DOBOWY"), 1u) << roll;
+    EXPECT_EQ(Occurrences(roll, "RAPORT DOBOWY") - Occurrences(roll, "RAPORT DOBOWY NR"), 1u)
+        << roll;
 }
 
 // A second open over this driver's own healthy receipt is refused by the printer and changes

@@ -27,8 +27,9 @@ TEST_F(PrinterTest, FullStatusReplyLaysOutEveryField) {
     run("0;0$h");
     run("1$lMilk\r1\rB/2.35/2.35/");
     run("1;0;0$e00A\r0/2.35/");
+    // The receipt count runs on across the daily report: two receipts so far.
     EXPECT_EQ(send("#s", false),
-              reply("1#X0;1;0;1;2;0;24;3;7/23/8/0/100/101/101/1/0/2.35/0/0/0/0/0/25.35/"
+              reply("1#X0;1;0;1;2;0;24;3;7/23/8/0/100/101/101/2/0/2.35/0/0/0/0/0/25.35/"
                     "1234567890"));
     // The reply counts 16 "/" for six rates, as the host reads it.
     auto r = send("#s", false);
