@@ -65,18 +65,13 @@ std::size_t utf8SequenceLength(std::string_view s) {
     return len;
 }
 
-std::size_t skipOneByte(std::string_view) {
-    return 1;
-}
-std::size_t skipUtf8Character(std::string_view rest) {
-    const std::size_t len = utf8SequenceLength(rest);
-    return len == 0 ? 1 : len;
-}
+// Where iconv refuses the input: how many bytes of `rest` to pass over, after appending what
+// stands in for them to `out`, so nothing vanishes silently.
+using Fallback = std::size_t (*)(std::string_view rest, std::string& out, const std::string& page);
 
-// Runs iconv over the whole input; where iconv refuses the input, `skip` says how many bytes to
-// pass over and `replacement` stands in for them, so nothing vanishes silently.
-std::string convert(iconv_t cd, std::string_view input, std::size_t (*skip)(std::string_view),
-                    std::string_view replacement) {
+// Runs iconv over the whole input, calling `fallback` where iconv refuses it.
+std::string convert(iconv_t cd, std::string_view input, Fallback fallback,
+                    const std::string& page) {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string out;
     std::array<char, 1024> buffer;
@@ -92,16 +87,59 @@ std::string convert(iconv_t cd, std::string_view input, std::size_t (*skip)(std:
         out.append(buffer.data(), dst - buffer.data());
         if (error == E2BIG) continue;
         if (error == EILSEQ || error == EINVAL) {
-            const std::size_t n = std::min(skip(std::string_view(in, inLeft)), inLeft);
+            const std::size_t n = std::min(fallback(std::string_view(in, inLeft), out, page), inLeft);
             in += n;
             inLeft -= n;
-            out.append(replacement);
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
             continue;
         }
         if (error != 0) throw std::runtime_error("text conversion failed");
         if (finishing) return out;
     }
+}
+
+// Whether the code page gives `byte` a character.
+bool definesByte(unsigned char byte, const std::string& page) {
+    const iconv_t cd = converter("UTF-8", page);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char in[1] = {static_cast<char>(byte)};
+    char outBuffer[8];
+    char* src = in;
+    char* dst = outBuffer;
+    std::size_t inLeft = 1, outLeft = sizeof outBuffer;
+    const bool defined = iconv(cd, &src, &inLeft, &dst, &outLeft) != static_cast<std::size_t>(-1);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return defined;
+}
+
+// A byte the code page leaves undefined in 0x80..0x9F stands for the control character of the
+// same number (U+0080..U+009F), as Windows' own tables have it, and comes back as that byte:
+// text passes through UTF-8 and back unchanged. Other undefined bytes become U+FFFD.
+std::size_t decodeFallback(std::string_view rest, std::string& out, const std::string&) {
+    const auto byte = static_cast<unsigned char>(rest[0]);
+    if (byte >= 0x80 && byte <= 0x9F) {
+        out += '\xC2';
+        out += static_cast<char>(byte);
+    } else {
+        out.append(kReplacementUtf8);
+    }
+    return 1;
+}
+
+// A character the code page cannot hold becomes '?', and so does a byte that is no UTF-8.
+std::size_t encodeFallback(std::string_view rest, std::string& out, const std::string& page) {
+    const std::size_t len = utf8SequenceLength(rest);
+    const auto second = len == 2 ? static_cast<unsigned char>(rest[1]) : 0;
+    if (len == 2 && static_cast<unsigned char>(rest[0]) == 0xC2 && second <= 0x9F &&
+        !definesByte(second, page))
+        out += static_cast<char>(second);
+    else
+        out += '?';
+    return len == 0 ? 1 : len;
+}
+
+std::size_t dropFallback(std::string_view, std::string&, const std::string&) {
+    return 1;
 }
 
 char32_t decodeUtf32Le(const std::string& bytes) {
@@ -140,7 +178,7 @@ std::shared_ptr<const CodePageState> makeState(const std::string& name) {
     const iconv_t decoder = converter("UTF-32LE", name);
     for (int b = 0; b < 256; ++b) {
         const char byte = static_cast<char>(b);
-        unicode[b] = decodeUtf32Le(convert(decoder, std::string_view(&byte, 1), skipOneByte, ""));
+        unicode[b] = decodeUtf32Le(convert(decoder, std::string_view(&byte, 1), dropFallback, name));
         state->fold[b] = static_cast<unsigned char>(b);
     }
     for (int b = 0; b < 256; ++b) {
@@ -197,11 +235,11 @@ std::string utf8ToSystem(std::string_view utf8) {
 }
 
 std::string toUtf8(std::string_view bytes, const std::string& iconvName) {
-    return convert(converter("UTF-8", iconvName), bytes, skipOneByte, kReplacementUtf8);
+    return convert(converter("UTF-8", iconvName), bytes, decodeFallback, iconvName);
 }
 
 std::string fromUtf8(std::string_view utf8, const std::string& iconvName) {
-    return convert(converter(iconvName, "UTF-8"), utf8, skipUtf8Character, "?");
+    return convert(converter(iconvName, "UTF-8"), utf8, encodeFallback, iconvName);
 }
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {

@@ -11,7 +11,10 @@ std::string systemCodePage();
 // Throws std::invalid_argument when iconv does not know the name (so do the named conversions).
 void setSystemCodePage(const std::string& iconvName);
 
-// A byte the code page leaves undefined becomes U+FFFD, never dropped.
+// A byte the code page leaves undefined becomes U+FFFD, never dropped; in 0x80..0x9F (where
+// Windows-1250 leaves 0x81, 0x83, 0x88, 0x90 and 0x98 undefined) it becomes the control
+// character of the same number, which converts back to that byte, so every byte survives a
+// round trip through UTF-8.
 std::string systemToUtf8(std::string_view bytes);
 // A character the code page cannot hold becomes '?', never dropped; invalid UTF-8 bytes too.
 std::string utf8ToSystem(std::string_view utf8);

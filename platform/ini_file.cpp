@@ -353,6 +353,17 @@ std::optional<std::string> IniContent::find(const std::string& section,
     return std::string(parseLine(lines_[*index]).value);
 }
 
+std::vector<std::pair<std::string, std::string>> IniContent::values(
+    const std::string& section) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    const auto range = findSection(lines_, section);
+    for (std::size_t i = range ? range->begin : 0; range && i < range->end; ++i) {
+        const IniLine line = parseLine(lines_[i]);
+        if (line.kind == IniLine::Key) out.emplace_back(line.name, line.value);
+    }
+    return out;
+}
+
 bool IniContent::isWellFormed() const {
     for (const auto& text : lines_) {
         if (text.find('\0') != std::string::npos) return false;

@@ -27,6 +27,9 @@ public:
 
     // The value of the first matching key; nullopt when the section or the key is missing.
     std::optional<std::string> find(const std::string& section, const std::string& key) const;
+    // The keys of the first section of that name with their values, in file order (a key written
+    // twice is there twice; a lookup takes the first). Empty when the section is missing.
+    std::vector<std::pair<std::string, std::string>> values(const std::string& section) const;
     // Every non-blank line is a section header, a key line or a comment, and no byte is NUL.
     bool isWellFormed() const;
     // Throws std::invalid_argument for a name or value that would split or disguise a line.

@@ -5,12 +5,14 @@
 
 namespace tarq::cli {
 
-std::optional<std::string> commandFailure(engine::TKR270& kr, const ConsoleView& view, bool sent) {
+std::optional<std::string> commandFailure(engine::TKR270& kr, const ConsoleView& view, bool sent,
+                                          bool typeZero) {
     if (!sent) {
         if (kr.AutoErrorReply && kr.LastErrorCode != 0) return kr.ErrorText(kr.LastErrorCode);
         if (!view.lastError().empty()) return view.lastError();
         return engine::sys("Sekwencja nie została wysłana.");
     }
+    if (typeZero || kr.PortIsParallel()) return std::nullopt;
     if (kr.AutoErrorReply) return std::nullopt;  // the error report came with the write
     if (kr.CheckAfterDocument) {
         try {

@@ -2,7 +2,9 @@
 // subcommands run one query of the command catalogue, send one command or play recorded
 // operations, without a display.
 #include <CLI/CLI.hpp>
+#include <signal.h>
 
+#include <atomic>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -24,6 +26,9 @@ using namespace tarq;
 constexpr int kPrinterError = 1;
 constexpr int kLinkError = 2;
 constexpr int kFileError = 3;
+constexpr int kStopped = 130;
+
+std::atomic<bool> stopRequested{false};
 
 const std::map<std::string, int> kProtocols = {
     {"posnet", 0}, {"hugin-sveda", 1}, {"ravelin-taxi", 2}};
@@ -75,7 +80,7 @@ int main(int argc, char** argv) {
     play->add_option("FILE", playFile, "FILE.opr or FILE.seq")->required();
     play->footer(
         "Exit status: 0 all done, 1 the printer refused an operation, 2 link failure, "
-        "3 the file cannot be read.");
+        "3 the file cannot be read, 130 stopped with Ctrl-C.");
 
     CLI11_PARSE(app, argc, argv);
     if (!*query && !*send && !*play) {
@@ -117,19 +122,32 @@ int main(int argc, char** argv) {
             for (const auto& a : queryArgs)
                 args.push_back(utf8ToSystem(a));
             const auto lines = row->run(kr, args);
-            if (!view.lastError().empty()) return fail(view.lastError(), kPrinterError);
+            // A message shown on the way (a check code that does not match) is no failure:
+            // the query's answer decides.
+            if (!kr.QueryAnswered())
+                return fail(view.lastError().empty() ? "no answer from the printer"
+                                                     : view.lastError(),
+                            kPrinterError);
             for (const auto& line : lines)
                 std::cout << systemToUtf8(line) << "\n";
             return 0;
         }
+        const bool typeZero = errorMode && *errorMode == 0;
         if (*play) {
-            if (const auto failure = cli::playOperations(kr, view, playList, std::cout))
-                return fail(*failure, kPrinterError);
+            // Ctrl-C stops the playback at once, a delay included; a second one ends the program.
+            struct sigaction stop {};
+            stop.sa_handler = [](int) { stopRequested = true; };
+            stop.sa_flags = SA_RESETHAND;
+            ::sigaction(SIGINT, &stop, nullptr);
+            const auto result =
+                cli::playOperations(kr, view, playList, std::cout, typeZero, stopRequested);
+            if (result.kind == cli::PlayResult::Refused) return fail(result.failure, kPrinterError);
+            if (result.kind == cli::PlayResult::Stopped) return fail("stopped", kStopped);
             return 0;
         }
         const bool sent = kr.SendCommand(kr.ConvertForPrinter(utf8ToSystem(text)),
                                          engine::sfCheckCode | engine::sfFrame);
-        if (const auto failure = cli::commandFailure(kr, view, sent))
+        if (const auto failure = cli::commandFailure(kr, view, sent, typeZero))
             return fail(*failure, kPrinterError);
         return 0;
     } catch (const engine::EKR270CommError& e) {

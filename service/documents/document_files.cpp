@@ -1,22 +1,20 @@
 #include "service/documents/document_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/codepage.h"
 #include "platform/ini_file.h"
 #include "platform/locale_settings.h"
+#include "platform/text.h"
 #include "service/documents/document_numbers.h"
 
 namespace tarq::documents {
@@ -32,10 +30,72 @@ std::string cellKey(int row, int column) {
 // A cell without a key reads as this marker, which then stands for an empty cell.
 const std::string kMissingCell = "\xA8";
 
-std::string readText(const IniFile& ini, const std::string& section, const std::string& key,
+// The file as it was read, once: a document of 300 lines asks for some 2,000 keys, which are
+// looked up here in memory. Section and key names are compared without regard to case and the
+// first of equal keys wins, as the INI functions do; a file that cannot be read reads as empty.
+class FileValues {
+public:
+    explicit FileValues(const std::string& path) {
+        if (auto content = IniFile(path).read()) content_ = std::move(*content);
+    }
+
+    std::optional<std::string> find(const std::string& section, const std::string& key) const {
+        const Section& s = sectionNamed(section);
+        const auto at = s.first.find(folded(key));
+        if (at == s.first.end()) return std::nullopt;
+        return s.values[at->second].second;
+    }
+    std::string readString(const std::string& section, const std::string& key,
+                           const std::string& defaultValue = {}) const {
+        return find(section, key).value_or(defaultValue);
+    }
+    long readInteger(const std::string& section, const std::string& key, long defaultValue) const {
+        const auto text = find(section, key);
+        return text ? parseIniInteger(*text).value_or(defaultValue) : defaultValue;
+    }
+    bool readBool(const std::string& section, const std::string& key, bool defaultValue) const {
+        return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+    }
+    // The section's values in file order, each key once.
+    std::vector<std::string> uniqueValues(const std::string& section) const {
+        const Section& s = sectionNamed(section);
+        std::vector<std::string> out;
+        for (const std::size_t index : s.order)
+            out.push_back(s.values[index].second);
+        return out;
+    }
+
+private:
+    struct Section {
+        std::vector<std::pair<std::string, std::string>> values;
+        std::unordered_map<std::string, std::size_t> first;  // folded key -> its first value
+        std::vector<std::size_t> order;                       // the first values in file order
+    };
+    // Keys of document files are ASCII.
+    static std::string folded(std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    }
+    const Section& sectionNamed(const std::string& name) const {
+        const std::string key = folded(name);
+        auto at = sections_.find(key);
+        if (at != sections_.end()) return at->second;
+        Section s;
+        s.values = content_.values(name);
+        for (std::size_t i = 0; i < s.values.size(); ++i)
+            if (s.first.emplace(folded(s.values[i].first), i).second) s.order.push_back(i);
+        return sections_.emplace(key, std::move(s)).first->second;
+    }
+
+    IniContent content_;
+    mutable std::unordered_map<std::string, Section> sections_;
+};
+
+std::string readText(const FileValues& ini, const std::string& section, const std::string& key,
                      const std::string& defaultValue = {}) {
-    if (!ini.valueExists(section, key)) return defaultValue;
-    return systemToUtf8(ini.readString(section, key));
+    const auto value = ini.find(section, key);
+    return value ? systemToUtf8(*value) : defaultValue;
 }
 
 // A section as it is written: keys and UTF-8 values in file order.
@@ -45,16 +105,15 @@ std::string flag(bool value) {
     return value ? "1" : "0";
 }
 
-long readIndex(const IniFile& ini, const std::string& section, const std::string& key,
+long readIndex(const FileValues& ini, const std::string& section, const std::string& key,
                long defaultValue, long count) {
     const long value = ini.readInteger(section, key, defaultValue);
     return value >= 0 && value < count ? value : defaultValue;
 }
 
-void readFooter(const IniFile& ini, std::vector<std::string>& footer) {
-    for (const auto& key : ini.keys("Extra lines")) {
-        footer.push_back(systemToUtf8(ini.readString("Extra lines", key)));
-    }
+void readFooter(const FileValues& ini, std::vector<std::string>& footer) {
+    for (const auto& value : ini.uniqueValues("Extra lines"))
+        footer.push_back(systemToUtf8(value));
 }
 
 SectionKeys footerKeys(const std::vector<std::string>& footer) {
@@ -64,7 +123,7 @@ SectionKeys footerKeys(const std::vector<std::string>& footer) {
     return keys;
 }
 
-void readGrid(const IniFile& ini, const std::string& section, LineGrid& grid) {
+void readGrid(const FileValues& ini, const std::string& section, LineGrid& grid) {
     for (int row = 1; row < LineGrid::kRows; ++row) {
         for (int column = 0; column < grid.columns(); ++column) {
             const std::string value = ini.readString(section, cellKey(row, column), kMissingCell);
@@ -99,39 +158,25 @@ constexpr std::array<PaymentKeys, 5> kPaymentKeys = {{
     {6, "CreditName", "Credit", "CreditCurrency"},
 }};
 
-// The document is written into a copy beside the file, which then replaces it in one rename:
-// a failure halfway leaves the old file whole, and keys of other sections survive. Sections the
-// document rewrites are erased at once and written whole at the end of the copy (where writing
-// them key by key would put them too): one write for hundreds of cells, not one each.
+// The document is written into the file's content in memory, which then replaces the file in
+// one atomic write: a failure halfway leaves the old file whole, and keys of other sections
+// survive. Sections the document rewrites are erased and written whole at the end (where writing
+// them key by key would put them too).
 class WorkingCopy {
 public:
-    explicit WorkingCopy(std::string path)
-        : path_(std::move(path)), temp_(temporaryName(path_)), ini_(temp_) {
-        std::string content;
-        if (std::ifstream old{path_, std::ios::binary}) {
-            content.assign(std::istreambuf_iterator<char>(old), {});
-        }
-        const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) fail("cannot write");
-        struct stat status {};
-        if (::stat(path_.c_str(), &status) == 0) ::fchmod(fd, status.st_mode & 07777);
-        const bool written =
-            ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
-        if (::close(fd) != 0 || !written) {
-            ::unlink(temp_.c_str());
-            fail("cannot write");
+    explicit WorkingCopy(std::string path) : path_(std::move(path)) {
+        if (::access(path_.c_str(), F_OK) == 0) {
+            auto content = IniFile(path_).read();
+            // A file that is there but cannot be read is not replaced by one without its keys.
+            if (!content) throw std::runtime_error("cannot read \"" + path_ + "\"");
+            content_ = std::move(*content);
         }
     }
-    ~WorkingCopy() {
-        if (!committed_) ::unlink(temp_.c_str());
-    }
-    WorkingCopy(const WorkingCopy&) = delete;
-    WorkingCopy& operator=(const WorkingCopy&) = delete;
 
-    IniFile& ini() { return ini_; }
+    IniContent& ini() { return content_; }
 
     void replaceSection(const std::string& section, const SectionKeys& keys) {
-        ini_.eraseSection(section);
+        content_.eraseSection(section);
         pending_ += "[" + section + "]\r\n";
         for (const auto& [key, value] : keys) {
             const std::string bytes = utf8ToSystem(value);
@@ -139,47 +184,34 @@ public:
                 throw std::invalid_argument("a line break cannot be stored in \"" + section +
                                             "\" " + key + ": \"" + value + "\"");
             }
-            pending_ += key + "=" + bytes + "\r\n";
+            pending_ += key + "=" + storedForm(bytes) + "\r\n";
         }
         pending_ += "\r\n";
     }
 
     void commit() {
-        if (!pending_.empty()) appendPending();
-        if (::rename(temp_.c_str(), path_.c_str()) != 0) fail("cannot replace");
-        committed_ = true;
+        std::string text;
+        for (const auto& line : content_.lines())
+            text += line + "\r\n";
+        // Sections are set apart by a blank line, as the INI writer does.
+        if (!text.empty() && !pending_.empty() && !text.ends_with("\n\r\n")) text += "\r\n";
+        replaceFileAtomically(path_, text + pending_);
     }
 
 private:
-    static std::string temporaryName(const std::string& path) {
-        static std::atomic<unsigned> counter{0};
-        return path + ".~doc" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    }
-    void appendPending() {
-        std::string content;
-        if (std::ifstream copy{temp_, std::ios::binary}) {
-            content.assign(std::istreambuf_iterator<char>(copy), {});
-        }
-        // Sections are set apart by a blank line, as the INI writer does.
-        if (!content.empty() && !content.ends_with("\n\r\n") && !content.ends_with("\n\n")) {
-            pending_.insert(0, content.ends_with("\n") ? "\r\n" : "\r\n\r\n");
-        }
-        const int fd = ::open(temp_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        if (fd < 0) fail("cannot write");
-        const bool written =
-            ::write(fd, pending_.data(), pending_.size()) == static_cast<ssize_t>(pending_.size());
-        const bool synced = written && ::fsync(fd) == 0;
-        if (::close(fd) != 0 || !synced) fail("cannot write");
-    }
-    [[noreturn]] void fail(const char* what) const {
-        throw std::runtime_error(std::string(what) + " \"" + path_ + "\": " + std::strerror(errno));
+    // Blanks at either end of a value, or quotes around all of it, are taken off when it is
+    // read: such a value is written inside quotes, which reading takes off instead.
+    static std::string storedForm(const std::string& bytes) {
+        if (bytes.empty()) return bytes;
+        const char first = bytes.front(), last = bytes.back();
+        const auto blank = [](char c) { return kSpacesAndTabs.find(c) != std::string_view::npos; };
+        const bool quoted = bytes.size() >= 2 && (first == '"' || first == '\'') && last == first;
+        return blank(first) || blank(last) || quoted ? "\"" + bytes + "\"" : bytes;
     }
 
     std::string path_;
-    std::string temp_;
-    IniFile ini_;
+    IniContent content_;
     std::string pending_;
-    bool committed_ = false;
 };
 
 // Windows short-date patterns: the order of day, month and year decides which number is which.
@@ -218,7 +250,7 @@ std::optional<DateTime> parseShortDate(const std::string& text) {
     return date;
 }
 
-void readReceipt(const IniFile& ini, ReceiptDocument& document, DocumentSettings& settings) {
+void readReceipt(const FileValues& ini, ReceiptDocument& document, DocumentSettings& settings) {
     using R = ReceiptDocument;
     document.receiptType = ini.readBool("Type", "ONLINE", true) ? 0 : 1;
     if (ini.readBool("Type", "RETURN", false)) document.receiptType += 2;
@@ -254,10 +286,10 @@ void readReceipt(const IniFile& ini, ReceiptDocument& document, DocumentSettings
 void writeReceipt(WorkingCopy& copy, const ReceiptDocument& document,
                   const DocumentSettings& settings, const SectionKeys& invoiceKeys = {}) {
     using R = ReceiptDocument;
-    IniFile& ini = copy.ini();
-    ini.writeBool("Type", "ONLINE", document.receiptType % 2 == 0);
-    ini.writeBool("Type", "RETURN", document.receiptType == 2 || document.receiptType == 3);
-    ini.writeInteger("Type", "PRINTERVERSION", settings.printerVersion);
+    IniContent& ini = copy.ini();
+    ini.writeString("Type", "ONLINE", flag(document.receiptType % 2 == 0));
+    ini.writeString("Type", "RETURN", flag(document.receiptType == 2 || document.receiptType == 3));
+    ini.writeString("Type", "PRINTERVERSION", std::to_string(settings.printerVersion));
 
     copy.replaceSection("Extra lines", footerKeys(document.footer));
     copy.replaceSection("Bill lines", gridKeys(document.lines));
@@ -329,7 +361,7 @@ constexpr std::array<InvoiceFlagKey, 5> kInvoiceFlags = {{
 template <class Document, class Read>
 Document loadWith(const std::string& path, Document document, Read read) {
     try {
-        read(IniFile(path), document);
+        read(FileValues(path), document);
     } catch (const std::exception&) {
         // What was read stays; a file that cannot be read further gives the rest as defaults.
     }
@@ -349,7 +381,7 @@ ReceiptDocument loadReceiptFile(const std::string& path, int layoutVersion,
                                 DocumentSettings& settings) {
     ReceiptDocument document =
         loadWith(path, ReceiptDocument(layoutVersion),
-                 [&](const IniFile& ini, auto& d) { readReceipt(ini, d, settings); });
+                 [&](const FileValues& ini, auto& d) { readReceipt(ini, d, settings); });
     document.fileName = path;
     return document;
 }
@@ -361,7 +393,7 @@ void saveReceiptFile(const ReceiptDocument& document, const DocumentSettings& se
 
 PharmacyDocument loadPharmacyFile(const std::string& path) {
     PharmacyDocument document =
-        loadWith(path, PharmacyDocument(), [](const IniFile& ini, PharmacyDocument& d) {
+        loadWith(path, PharmacyDocument(), [](const FileValues& ini, PharmacyDocument& d) {
             d.online = ini.readBool("Type", "ONLINE", true);
             readFooter(ini, d.footer);
             readGrid(ini, "Receipt lines", d.lines);
@@ -377,7 +409,7 @@ PharmacyDocument loadPharmacyFile(const std::string& path) {
 
 void savePharmacyFile(const PharmacyDocument& document, const std::string& path) {
     saveWith(path, [&](WorkingCopy& copy) {
-        copy.ini().writeBool("Type", "ONLINE", document.online);
+        copy.ini().writeString("Type", "ONLINE", flag(document.online));
         copy.replaceSection("Extra lines", footerKeys(document.footer));
         copy.replaceSection("Receipt lines", gridKeys(document.lines));
         copy.replaceSection("Ending", {{"Cash", document.payment},
@@ -389,7 +421,7 @@ void savePharmacyFile(const PharmacyDocument& document, const std::string& path)
 InvoiceDocument loadInvoiceFile(const std::string& path, int layoutVersion,
                                 DocumentSettings& settings, DateTime today) {
     InvoiceDocument document = loadWith(
-        path, InvoiceDocument(layoutVersion, today), [&](const IniFile& ini, InvoiceDocument& d) {
+        path, InvoiceDocument(layoutVersion, today), [&](const FileValues& ini, InvoiceDocument& d) {
             readReceipt(ini, d.receipt, settings);
             for (const auto& [key, field] : kInvoiceTexts) {
                 d.invoice.*field = readText(ini, "Ending", key);

@@ -99,6 +99,9 @@ const std::string& TKR270::PortName(bool pc2) const {
 bool TKR270::PortOnHub(bool pc2) const {
     return link(pc2).kind == PortKind::Hub;
 }
+bool TKR270::PortIsParallel() const {
+    return printer_->kind == PortKind::Parallel;
+}
 
 void TKR270::SelectPrinterVersion(int version) {
     printerVersion_ = version == 1 ? 1 : 0;
@@ -290,7 +293,9 @@ bool TKR270::WriteOutBuffer(bool pc2) {
     lastWriteOK_ = transmit(OutBuffer, pc2);
     if (!lastWriteOK_) return false;
     const std::string sent = OutBuffer;
-    if (ProtocolVersion == 1) {
+    // A parallel link cannot be read: its result is its write.
+    const bool readable = link(pc2).kind != PortKind::Parallel;
+    if (ProtocolVersion == 1 && readable) {
         const std::string ack = readAck(pc2);
         const auto env = wire::findEnvelope(ack);
         if (!env || !env->isAck())
@@ -299,8 +304,29 @@ bool TKR270::WriteOutBuffer(bool pc2) {
     }
     if (!pc2) measureExecutionTime();
     if (LogToErrorDialog) view_.appendSequence(EngineCharsToText(sent));
-    if (AutoErrorReply && !pc2) return ReadErrorReply() && lastWriteOK_;
+    if (AutoErrorReply && !pc2 && readable) return readErrorReports(commandFrames(sent));
     return lastWriteOK_;
+}
+
+int TKR270::commandFrames(const std::string& bytes) const {
+    const std::string start = ProtocolVersion == 2 ? std::string(1, wire::STX) : "\x1bP";
+    int count = 0;
+    for (auto at = bytes.find(start); at != std::string::npos; at = bytes.find(start, at + 1))
+        ++count;
+    return count;
+}
+
+bool TKR270::readErrorReports(int count) {
+    bool done = true;
+    int firstRefusal = 0;
+    for (int i = 0; i < count; ++i) {
+        if (ReadErrorReply()) continue;
+        if (done) firstRefusal = LastErrorCode;
+        done = false;
+    }
+    // The code of the first command refused is the one a caller asks about.
+    if (!done) LastErrorCode = firstRefusal;
+    return done;
 }
 
 std::string TKR270::readAck(bool pc2) {
@@ -396,6 +422,7 @@ std::string TKR270::ReadReply(const std::string& terminator, int maxLength, bool
                               bool reportTimeout) {
     Link& l = link(pc2);
     std::string reply;
+    lastReadComplete_ = false;
     if (noPort(l)) return reply;
     if (l.kind == PortKind::Parallel)
         throw EKR270CommError(
@@ -411,6 +438,7 @@ std::string TKR270::ReadReply(const std::string& terminator, int maxLength, bool
         collect(l, reply, terminator, static_cast<std::size_t>(maxLength), ReplyTimeout);
     view_.hourglass(false);
     view_.receivedFrame(EngineCharsToText(reply));
+    lastReadComplete_ = complete;
     if (!complete && reportTimeout) {
         if (l.kind == PortKind::Hub) {
             view_.message(sys("Przekroczony został limit czasu oczekiwania na odpowiedź..."),
@@ -432,6 +460,7 @@ void TKR270::readEnvelopeReply(Link& l, std::string& reply, int maxLength, bool 
             collect(l, reply, eot, static_cast<std::size_t>(maxLength), ReplyTimeout);
         view_.hourglass(false);
         view_.receivedFrame(EngineCharsToText(reply));
+        lastReadComplete_ = complete;
         if (!complete && reportTimeout) {
             ResetPorts();
             throw EKR270CommError(sys("Przekroczony został maksymalny czas transferu danych."));
@@ -469,6 +498,7 @@ std::string TKR270::ReadWithTimeout(const std::string& terminator, int maxLength
 
 unsigned char TKR270::SendControlByte(unsigned char code) {
     const std::string byte(1, static_cast<char>(code));
+    queryAnswered_ = false;
     if (ProtocolVersion == 1) {
         if (!transmit(wire::wrapEnvelope(byte), false)) return 0;
         const std::string ack = readAck(false);
@@ -480,10 +510,12 @@ unsigned char TKR270::SendControlByte(unsigned char code) {
         }
         const auto answer =
             wire::findEnvelope(ReadReply(std::string(1, wire::EOT), 256, false, false));
-        return answer && !answer->data.empty() ? static_cast<unsigned char>(answer->data[0]) : 0;
+        queryAnswered_ = answer && !answer->data.empty();
+        return queryAnswered_ ? static_cast<unsigned char>(answer->data[0]) : 0;
     }
     if (!transmit(byte, false)) return 0;
     const std::string reply = ReadReply({}, 1, false, false);
+    queryAnswered_ = !reply.empty();
     return reply.empty() ? 0 : static_cast<unsigned char>(reply[0]);
 }
 

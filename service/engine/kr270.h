@@ -51,6 +51,7 @@ public:
     void ResetPorts();
     const std::string& PortName(bool pc2 = false) const;
     bool PortOnHub(bool pc2 = false) const;
+    bool PortIsParallel() const;
     // The line settings dialog of a serial or parallel link; false for a hub link, whose
     // properties dialog belongs to the windows and reports through SetHubTimeouts.
     bool ShowPortSettings(bool pc2 = false);
@@ -153,6 +154,9 @@ public:
     bool DecimalPointReplacement = false;
     std::string OutBuffer;
     bool Batching() const { return batching_; }
+    // Whether the last query (or status byte) got its reply whole; a message shown on the way
+    // (a check code that does not match, an envelope read twice) does not change it.
+    bool QueryAnswered() const { return queryAnswered_; }
     bool LastWriteOK() const { return lastWriteOK_; }
 
 private:
@@ -162,6 +166,13 @@ private:
     bool noPort(const Link& l);
     // Shows the frame, writes it and judges the transfer; false when it did not go out.
     bool transmit(const std::string& bytes, bool pc2);
+    // Command frames in a write: each is answered by its own automatic error report, a control
+    // byte by none (its answer is the status byte its sender reads).
+    int commandFrames(const std::string& bytes) const;
+    // Reads and judges `count` reports; false when any command was refused.
+    bool readErrorReports(int count);
+    // Shows a refused command's report; true for code "0".
+    bool judgeErrorReport(const ErrorReport& report);
     bool checkTransfer(Link& l);
     [[noreturn]] void portFailure(Link& l);
     [[noreturn]] void hubFailure();
@@ -187,6 +198,8 @@ private:
     bool batching_ = false;
     bool lastWriteOK_ = true;
     bool timeMeasureBusy_ = false;
+    bool lastReadComplete_ = false;
+    bool queryAnswered_ = false;
     std::atomic<bool> breakRequested_{false};
 };
 

@@ -35,8 +35,11 @@ std::string TKR270::ErrorText(int code) const {
 }
 
 bool TKR270::ReadErrorReply() {
-    const std::string reply = ReadReply(Terminator(), 256, false, true);
-    const auto report = parseErrorReport(reply, ProtocolVersion);
+    return judgeErrorReport(parseErrorReport(ReadReply(Terminator(), 256, false, true),
+                                             ProtocolVersion));
+}
+
+bool TKR270::judgeErrorReport(const ErrorReport& report) {
     if (!report.code.empty()) {
         int code = 0;
         const auto* end = report.code.data() + report.code.size();
@@ -52,8 +55,11 @@ bool TKR270::ReadErrorReply() {
 
 int TKR270::ReadErrorNumber() {
     ResetPorts();
+    queryAnswered_ = false;
     if (!SendCommand(CommandPrefix + "#n", sfCheckCode | sfFrame)) return 65535;
-    return parseErrorNumber(ReadReply(Terminator(), 256), ProtocolVersion);
+    const std::string reply = ReadReply(Terminator(), 256);
+    queryAnswered_ = lastReadComplete_;
+    return parseErrorNumber(reply, ProtocolVersion);
 }
 
 void TKR270::SetErrorMode(int mode) {

@@ -19,7 +19,11 @@ std::string TKR270::queryReply(const std::string& command, int flags, int maxLen
                                int* elapsedMs) {
     const auto start = Clock::now();
     std::string reply;
-    if (SendCommand(command, flags)) reply = ReadReply(Terminator(), maxLength);
+    queryAnswered_ = false;
+    if (SendCommand(command, flags)) {
+        reply = ReadReply(Terminator(), maxLength);
+        queryAnswered_ = lastReadComplete_;
+    }
     if (elapsedMs)
         *elapsedMs = static_cast<int>(
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
@@ -48,13 +52,7 @@ std::vector<std::string> TKR270::ReadCashInfo(const CashInfoSwitches& sw, int* e
 
 std::vector<std::string> TKR270::ReadCashInfoRaw(const std::string& command) {
     if (!CheckAfterDocument) ResetPorts();
-    CashInfoRequest request;
-    request.raw = true;
-    auto info = parseCashInfo(queryReply(command, sfFrame, 1024), request,
-                              [this](int code) { return ErrorText(code); });
-    LastErrorPresent = info.errorPresent;
-    if (info.checkProblem) view_.message(*info.checkProblem, MessageKind::Error);
-    return info.lines;
+    return cashInfoLines(queryReply(command, sfFrame, 1024), {});
 }
 
 std::vector<std::string> TKR270::ReadTotalizers() {
@@ -113,7 +111,32 @@ std::vector<std::string> TKR270::ReadFiscalMemoryInfo() {
 
 std::string TKR270::ReadClock(int* elapsedMs) {
     ResetPorts();
-    return parseClock(queryReply(CommandPrefix + "#c", sfFrame, 256, elapsedMs));
+    // The clock answers with its reply alone: no error report is read for this query. A printer
+    // that sends one all the same has it judged and, when it is "0", passed over.
+    const bool autoReport = AutoErrorReply;
+    AutoErrorReply = false;
+    std::string reply;
+    const auto start = Clock::now();
+    queryAnswered_ = false;
+    try {
+        if (SendCommand(CommandPrefix + "#c", sfFrame)) {
+            reply = ReadReply(Terminator(), 256);
+            const auto report = parseErrorReport(reply, ProtocolVersion);
+            if (autoReport && !report.code.empty()) {
+                reply = judgeErrorReport(report) ? ReadReply(Terminator(), 256) : std::string();
+                if (reply.empty()) lastReadComplete_ = false;
+            }
+            queryAnswered_ = lastReadComplete_;
+        }
+    } catch (...) {
+        AutoErrorReply = autoReport;
+        throw;
+    }
+    AutoErrorReply = autoReport;
+    if (elapsedMs)
+        *elapsedMs = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    return parseClock(replyContent(reply, ProtocolVersion));
 }
 
 std::string TKR270::ReadVersion(bool typeAndVersion, int* elapsedMs) {
@@ -131,12 +154,14 @@ std::string TKR270::ReadVersion(bool typeAndVersion, int* elapsedMs) {
 std::string TKR270::ReadHeader() {
     if (!CheckAfterDocument) ResetPorts();
     std::string reply;
+    queryAnswered_ = false;
     if (SendCommand("^u", sfCheckCode | sfFrame)) {
         if (ProtocolVersion == 0)
             // The header may hold "\", so the reply ends only with ESC "\".
             reply = ReadReply("\x1b\\", 1024);
         else
             reply = ReadReply(Terminator(), 1024);
+        queryAnswered_ = lastReadComplete_;
     }
     auto h = parseHeader(replyContent(reply, ProtocolVersion));
     if (h.checkProblem) view_.message(*h.checkProblem, MessageKind::Error);

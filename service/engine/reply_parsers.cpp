@@ -77,8 +77,10 @@ CashInfo parseCashInfo(const std::string& content, const CashInfoRequest& reques
     const bool kind2 = startFields(t, "2", "X");
     long long s = std::count(content.begin(), content.end(), '/');
     if (request.secondCurrency) --s;
-    long long n = request.raw ? s / 2 + (kind2 ? 1 : 0) - 2 : s / 2 - (kind2 ? 1 : 2);
-    n = std::clamp<long long>(n, 0, 26);
+    // Fields ending in "/": the day, n rates, the receipt count, n totalizers, the totalizer Z
+    // (replies of a kind other than "2" that carry it) and the cash: 2n + 3, or 2n + 4 with Z.
+    const bool withZ = !kind2 && s % 2 == 0;
+    const long long n = std::clamp<long long>(s / 2 - (withZ ? 2 : 1), 0, 26);
 
     const std::string code = t.next(";");
     const auto number = asNumber(code);
@@ -111,7 +113,7 @@ CashInfo parseCashInfo(const std::string& content, const CashInfoRequest& reques
     for (long long i = 0; i < n; ++i)
         info.lines.push_back("Totalizer " + letter(static_cast<std::size_t>(i)) + " = " +
                              t.next("/"));
-    if (!kind2 && !request.raw) info.lines.push_back("Totalizer Z = " + t.next("/"));
+    if (withZ) info.lines.push_back("Totalizer Z = " + t.next("/"));
     info.lines.push_back(sys("Gotówka w kasie = ") + t.next("/"));
     std::string rest(t.rest());
     if (kind2) info.checkProblem = takeCheckCode(content, rest);

@@ -21,7 +21,6 @@ using ErrorTextFn = std::function<std::string(int)>;
 struct CashInfoRequest {
     bool secondCurrency = false;
     bool uRates = false;  // unused/exempt as 99.99/98.99 instead of 101/100
-    bool raw = false;     // the older layout of ReadCashInfoRaw
 };
 
 struct CashInfo {
@@ -29,6 +28,7 @@ struct CashInfo {
     bool errorPresent = false;
     std::optional<std::string> checkProblem;
 };
+// The older layout of the panel's information commands parses the same way, with no switches.
 CashInfo parseCashInfo(const std::string& content, const CashInfoRequest& request,
                        const ErrorTextFn& errorText);
 

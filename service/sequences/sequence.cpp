@@ -6,6 +6,10 @@
 
 namespace tarq::sequences {
 
+int TSequence::PlayDelay() const {
+    return std::clamp(Interval, 0, kLongestPlayDelay);
+}
+
 void TSequences::Insert(std::size_t index, TSequence s) {
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(std::min(index, items_.size())),
                   std::move(s));

@@ -18,14 +18,21 @@ struct TSequenceControl {
 };
 using TSequenceControls = std::vector<TSequenceControl>;
 
+// The longest wait before an operation on playback: a stored delay beyond it (a damaged or
+// hostile file) would hold the printer for weeks.
+inline constexpr int kLongestPlayDelay = 10 * 60 * 1000;
+
 // One recorded operation.
 struct TSequence {
     std::string Name;      // the operations tree node selected when it was recorded
-    int Interval = 0;      // milliseconds to wait before sending it
+    int Interval = 0;      // milliseconds to wait before sending it, as stored
     std::string Sequence;  // the raw bytes sent, control bytes included
     int PageNumber = 0;    // tag of its panel page; 1 and above are command pages
     TSequenceControls Controls;
     bool operator==(const TSequence&) const = default;
+
+    // The wait playback makes: the interval, 0 when negative, at most kLongestPlayDelay.
+    int PlayDelay() const;
 };
 
 // The ordered list of operations; copying copies every operation with its controls.

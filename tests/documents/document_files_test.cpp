@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/codepage.h"
 #include "platform/ini_file.h"
 #include "service/documents/document_files.h"
+#include "service/documents/print_plan.h"
 #include "tests/documents/document_fixture.h"
 
 namespace tarq::documents::test {
@@ -167,7 +169,36 @@ TEST_F(DocumentFiles, MissingAndForeignFilesLoadWhatTheyCan) {
     EXPECT_EQ(settings.printerVersion, 0);
     EXPECT_EQ(foreign.endType, 0);
     EXPECT_EQ(foreign.closingVariant, 0);
-    EXPECT_EQ(foreign.cashier, "01\xEF\xBF\xBD");  // undefined byte shown, not dropped
+    EXPECT_EQ(utf8ToSystem(foreign.cashier), "01\x81");  // undefined byte kept, not dropped
+}
+
+TEST_F(DocumentFiles, EveryByteSurvivesLoadEditSaveAndPrint) {
+    // Rate byte 0x81 is bucket F; 0x81, 0x83, 0x88, 0x90 and 0x98 are undefined in Windows-1250.
+    writeRaw("f.par", "[Bill lines]\r\n10=Sok\r\n11=1\r\n12=\x81\r\n13=4\r\n");
+    DocumentSettings settings;
+    ReceiptDocument rateF = loadReceiptFile(path("f.par"), 0, settings);
+    EXPECT_EQ(rateF.salesTotal(settings, false), Currency::fromUnits(4));
+    rateF.lines.setCell(1, 3, "5");  // an edit elsewhere in the document
+    saveReceiptFile(rateF, settings, path("f.par"));
+    EXPECT_NE(readRaw("f.par").find("12=\x81\r\n13=5\r\n"), std::string::npos);
+
+    ReceiptDocument test;
+    ASSERT_TRUE(test.fillCharacterTest());
+    saveReceiptFile(test, settings, path("chars.par"));
+    const ReceiptDocument back = loadReceiptFile(path("chars.par"), 0, settings);
+    const PrintPlan plan = receiptPrintPlan(back, settings);
+    std::string saved, printed;
+    for (int row = 1; row <= 12; ++row)
+        saved += utf8ToSystem(back.lines.cell(row, 0));
+    for (const auto& call : plan.perCopy)
+        if (call.operation == "SendTransactionLine")
+            printed += utf8ToSystem(std::get<std::string>(call.argument("name")));
+    std::string every;
+    for (int b = 32; b < 256; ++b)
+        every += static_cast<char>(b);
+    EXPECT_EQ(saved, every);
+    EXPECT_EQ(printed, every);
+    EXPECT_NE(readRaw("chars.par").find("\x81\x82\x83"), std::string::npos);
 }
 
 TEST_F(DocumentFiles, FailedSaveLeavesTheOldFileWhole) {
@@ -181,6 +212,7 @@ TEST_F(DocumentFiles, FailedSaveLeavesTheOldFileWhole) {
                  std::invalid_argument);
     EXPECT_EQ(readRaw("keep.par"), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);  // no leftovers
+    receipt.lines.setCell(1, 0, "Chleb");
     EXPECT_THROW(saveReceiptFile(receipt, DocumentSettings{}, path("no/such/dir.par")),
                  std::runtime_error);
 }

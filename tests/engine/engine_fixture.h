@@ -95,6 +95,9 @@ public:
         return printer_.withPrinter([](fpsim::PrinterEngine& p) { return p.state(); });
     }
     std::string roll() const { return printer_.roll(); }
+    fpsim::Faults& faults() { return printer_.faults(); }
+    // The device the engine's port name is mapped to.
+    std::string devicePath() const { return pty_.slavePath(); }
 
     RecordingView view;
     std::unique_ptr<TKR270> kr;

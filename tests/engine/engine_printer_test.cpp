@@ -86,6 +86,38 @@ TEST_P(EngineOnEachVariant, EveryErrorModeWithARefusedCommand) {
     EXPECT_EQ(p.kr->ReadErrorNumber(), 0);
 }
 
+TEST_P(EngineOnEachVariant, EachCommandIsJudgedByItsOwnReportAfterABatch) {
+    EngineOnPrinter p(GetParam());
+    const SalesLine withoutReceipt = {"1", "X", "", "", "", "", "", "1", "1", "A", "1"};
+    for (int mode : {3, 4}) {
+        SCOPED_TRACE(mode);
+        p.kr->SetErrorMode(mode);
+        p.view.errors.clear();
+        // A page sent as one batch: three commands, three reports.
+        p.kr->BeginBatch();
+        for (int i = 0; i < 3; ++i)
+            p.kr->Run(Operation::PrintCashState, {});
+        EXPECT_TRUE(p.kr->EndBatch() || GetParam() == 1);  // the envelope variant sends at once
+        EXPECT_TRUE(p.view.errors.empty()) << ::testing::PrintToString(utf8(p.view.errors));
+        EXPECT_FALSE(p.kr->SendTransactionLine(withoutReceipt));
+        EXPECT_EQ(p.kr->LastErrorCode, 21);
+        EXPECT_TRUE(p.kr->Run(Operation::PrintCashState, {}));
+        EXPECT_EQ(p.view.errors.size(), 1u);
+        // A batch with a refusal in its middle fails with that command's code.
+        p.kr->BeginBatch();
+        p.kr->Run(Operation::PrintCashState, {});
+        p.kr->SendTransactionLine(withoutReceipt);
+        p.kr->Run(Operation::PrintCashState, {});
+        if (p.kr->Batching()) {
+            EXPECT_FALSE(p.kr->EndBatch());
+            EXPECT_EQ(p.kr->LastErrorCode, 21);
+        }
+        p.view.errors.clear();
+        EXPECT_TRUE(p.kr->Run(Operation::PrintCashState, {}));
+        EXPECT_TRUE(p.view.errors.empty()) << ::testing::PrintToString(utf8(p.view.errors));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, EngineOnEachVariant, ::testing::Values(0, 1, 2));
 
 TEST(EngineOnPrinter, MacedonianCashInformationHasTheSecondCurrency) {

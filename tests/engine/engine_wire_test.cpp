@@ -18,6 +18,14 @@ protected:
         kr->ReplyTimeout = 300;
     }
     std::string u(const std::string& s) { return systemToUtf8(s); }
+    // The far end answers each write of the engine with the next of `replies`, as a printer
+    // would: after the engine sent it (and after any port reset before it).
+    void answer(std::vector<std::string> replies) {
+        view.onSent = [this, replies = std::move(replies), next = std::size_t{0}](
+                          const std::string&) mutable {
+            if (next < replies.size()) pty.send(replies[next++]);
+        };
+    }
 
     test::PtyPair pty;
     RecordingView view;
@@ -130,6 +138,70 @@ TEST_F(EngineWire, ErrorLogAndSentView) {
     kr->StopErrorLog();
     kr->SendCommand("#t", 3);
     EXPECT_EQ(view.sequences.size(), 1u);
+}
+
+TEST_F(EngineWire, ClockQueryReadsNoErrorReport) {
+    open(0);
+    kr->AutoErrorReply = true;
+    const std::string clock = "\x1bP1#C24;3;7;12;30\x1b\\";
+    answer({clock});
+    EXPECT_EQ(kr->ReadClock(), "2024-03-07 12:30");
+    EXPECT_TRUE(view.errors.empty()) << ::testing::PrintToString(view.errors);
+    EXPECT_TRUE(kr->QueryAnswered());
+    // A printer that reports all the same: "0" is passed over, a refusal shown and no clock.
+    answer({"\x1bP0#Z#c\x1b\\" + clock});
+    EXPECT_EQ(kr->ReadClock(), "2024-03-07 12:30");
+    EXPECT_TRUE(view.errors.empty());
+    answer({"\x1bP1022#Z#c\x1b\\"});
+    EXPECT_EQ(kr->ReadClock(), "");
+    EXPECT_FALSE(kr->QueryAnswered());
+    ASSERT_EQ(view.errors.size(), 1u);
+    EXPECT_EQ(view.errors[0], "Last error code: 1022\r\nLast sequence ID: #c");
+    EXPECT_TRUE(kr->AutoErrorReply);
+}
+
+TEST_F(EngineWire, ControlBytesAwaitNoErrorReport) {
+    for (int protocol : {0, 2}) {
+        SCOPED_TRACE(protocol);
+        open(protocol);
+        kr->AutoErrorReply = true;
+        answer({"\x64"});
+        // As the graphic header confirms each block: ENQ alone, then its status byte.
+        EXPECT_TRUE(kr->SendCommand(std::string(1, wire::ENQ), 0));
+        EXPECT_EQ(kr->ReadWithTimeout("", 1, 1000), "\x64");
+        EXPECT_TRUE(view.errors.empty());
+        EXPECT_EQ(pty.drain(), std::string(1, wire::ENQ));
+    }
+}
+
+TEST_F(EngineWire, OlderCashInformationWithAndWithoutTotalizerZ) {
+    open(0);
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::string> tail;
+    };
+    const Case cases[] = {
+        {"with Z",
+         "1#X0;1;0;1;5;0;24;3;7/23/8/12/1/2/9/55.5/UNQ",
+         {"PTU B = 8%", "Ilość paragonów = 12", "Totalizer A = 1", "Totalizer B = 2",
+          "Totalizer Z = 9", "Gotówka w kasie = 55.5", "Numer unikatowy = UNQ"}},
+        {"without Z",
+         "1#X0;1;0;1;5;0;24;3;7/23/8/12/1/2/55.5/UNQ",
+         {"PTU B = 8%", "Ilość paragonów = 12", "Totalizer A = 1", "Totalizer B = 2",
+          "Gotówka w kasie = 55.5", "Numer unikatowy = UNQ"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer({wire::buildFrame(c.content, false)});
+        const auto lines = kr->ReadCashInfoRaw("99#s");
+        ASSERT_GE(lines.size(), c.tail.size());
+        std::vector<std::string> tail;
+        for (auto it = lines.end() - static_cast<long>(c.tail.size()); it != lines.end(); ++it)
+            tail.push_back(u(*it));
+        EXPECT_EQ(tail, c.tail);
+        EXPECT_EQ(u(lines[6]), "PTU A = 23%");
+    }
 }
 
 }  // namespace

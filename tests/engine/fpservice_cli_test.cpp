@@ -37,6 +37,37 @@ TEST_F(FpserviceCli, QueryPrintsTheLinesAndARefusalExitsWithTheErrorText) {
                  loadSettings((config_ / "tarq" / "KR270Dg.Ini").string()).protocolVersion == 2);
 }
 
+TEST_F(FpserviceCli, AMessageOnTheWayIsNoFailure) {
+    // An envelope read again after one NAK, and a reply whose check code does not match: both
+    // are shown, and the query's lines are printed all the same.
+    for (const char* protocol : {"hugin-sveda", "posnet"}) {
+        SCOPED_TRACE(protocol);
+        testing::EngineOnPrinter p(std::string(protocol) == "posnet" ? 0 : 1);
+        p.kr->ClosePort();
+        p.faults().corruptNextReplies(1);
+        const auto cash =
+            fpservice(std::string("--port COM7 --protocol ") + protocol + " query cash-info 23");
+        EXPECT_EQ(cash.exitCode, 0) << cash.output;
+        EXPECT_NE(cash.output.find("Ilość paragonów = "), std::string::npos) << cash.output;
+        EXPECT_NE(cash.output.find(std::string(protocol) == "posnet"
+                                       ? "Błędna suma kontrolna"
+                                       : "Drukarka odesłała złą sumę CRC"),
+                  std::string::npos)
+            << cash.output;
+    }
+}
+
+TEST_F(FpserviceCli, AParallelLinksResultIsItsWrite) {
+    testing::EngineOnPrinter p(0);
+    p.kr->ClosePort();
+    ::setenv("TARQ_PORTS", ("LPT1=" + p.devicePath()).c_str(), 1);
+    for (const char* mode : {"", "--error-mode 1", "--error-mode 4"}) {
+        SCOPED_TRACE(mode);
+        const auto sent = fpservice(std::string("--port LPT1 send '#t' ") + mode);
+        EXPECT_EQ(sent.exitCode, 0) << sent.output;
+    }
+}
+
 TEST_F(FpserviceCli, HelpListsTheOptions) {
     const auto help = fpservice("--help");
     EXPECT_EQ(help.exitCode, 0);

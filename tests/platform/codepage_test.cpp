@@ -34,8 +34,14 @@ TEST_F(CodePage, EveryPolishLetterRoundTrips) {
 }
 
 TEST_F(CodePage, NothingVanishesSilently) {
-    // 0x98 is undefined in Windows-1250.
-    EXPECT_EQ(systemToUtf8("a\x98z"), "a\xEF\xBF\xBDz");
+    // 0x81, 0x83, 0x88, 0x90 and 0x98 are undefined in Windows-1250: each stands for the control
+    // character of its number and comes back as itself, so every byte survives UTF-8.
+    EXPECT_EQ(systemToUtf8("a\x98z"), "a\xC2\x98z");
+    std::string every;
+    for (int b = 1; b < 256; ++b)
+        every += static_cast<char>(b);
+    EXPECT_EQ(utf8ToSystem(systemToUtf8(every)), every);
+    EXPECT_EQ(utf8ToSystem("\xC2\x80"), "?");  // U+0080: 0x80 is the euro sign here
     struct Case {
         std::string utf8;
         std::string system;

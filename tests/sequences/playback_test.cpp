@@ -91,9 +91,11 @@ TEST_F(Playback, ARecordedReceiptPlaysBackAsTheSameFrames) {
 
     const auto [run, log] = play(path("receipt.opr"));
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output,
-              "operation 1 of 3, Początek paragonu\noperation 2 of 3, Linia paragonu\n"
-              "operation 3 of 3, Zakończenie paragonu\n");
+    EXPECT_EQ(run.output.rfind("operation 1 of 3, Początek paragonu\noperation 2 of 3, Linia "
+                               "paragonu\noperation 3 of 3, Zakończenie paragonu\nstatus byte 0x",
+                               0),
+              0u)
+        << run.output;
     const auto frames = receivedFrames(recordLog.str());
     EXPECT_EQ(frames.size(), 3u);
     EXPECT_EQ(receivedFrames(log), frames);
@@ -122,7 +124,7 @@ TEST_F(Playback, ASequenceFilePlaysAsOneOperationAndABrokenListIsRefused) {
     WriteSequenceFile(path("clock.seq"), wire::buildFrame("#t", true));
     const auto [run, log] = play(path("clock.seq"));
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output, "operation 1 of 1, clock.seq\n");
+    EXPECT_EQ(run.output.rfind("operation 1 of 1, clock.seq\nstatus byte 0x", 0), 0u) << run.output;
     EXPECT_EQ(receivedFrames(log).size(), 1u);
 
     TSequences list;
@@ -132,6 +134,42 @@ TEST_F(Playback, ASequenceFilePlaysAsOneOperationAndABrokenListIsRefused) {
     const auto cut = fpservice("play " + path("cut.opr") + " --port COM7");
     EXPECT_EQ(cut.exitCode, 3) << cut.output;
     EXPECT_EQ(fpservice("play " + path("none.opr")).exitCode, 3);
+}
+
+TEST_F(Playback, TypeZeroAsksNothingAfterEachOperation) {
+    // A query among the operations: its reply is not a status byte to be judged.
+    TSequences list;
+    list.Add({"Informacje", 0, wire::buildFrame("#s", false), 0, {}});
+    list.Add({"Stan kasy", 0, wire::buildFrame("#t", true), 0, {}});
+    ASSERT_TRUE(WriteOperationsFile(path("query.opr"), list));
+    const auto [run, log] = play(path("query.opr"), "--error-mode 0");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("operation 2 of 2, Stan kasy\nstatus byte 0x"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(log.find("#n"), std::string::npos) << log;
+}
+
+TEST_F(Playback, AHostileDelayIsCappedAndCtrlCEndsTheWait) {
+    TSequences list;
+    list.Add({"Stan kasy", 2000000000, wire::buildFrame("#t", true), 0, {}});
+    ASSERT_TRUE(WriteOperationsFile(path("slow.opr"), list));
+    // Ctrl-C after a second; a program that went on waiting would be killed 3 s later.
+    std::ostringstream printerLog;
+    test::ProgramRun run;
+    {
+        EngineOnPrinter printer(0, false, "COM7", &printerLog);
+        printer.kr->ClosePort();
+        run = test::runProgram("timeout --preserve-status -s INT -k 3 1 " +
+                               std::string(FPSERVICE_PATH) + " play " + path("slow.opr") +
+                               " --port COM7");
+    }
+    EXPECT_EQ(run.exitCode, 130) << run.output;
+    EXPECT_NE(run.output.find("stored delay 2000000000 ms is longer than 600000 ms; waiting "
+                              "600000 ms"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("fpservice: stopped"), std::string::npos) << run.output;
+    EXPECT_EQ(receivedFrames(printerLog.str()).size(), 0u);
 }
 
 }  // namespace

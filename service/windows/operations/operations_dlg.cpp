@@ -338,10 +338,10 @@ bool TOperationsDlg::play(int count) {
             for (std::size_t i = 0; i < operations_.Count(); ++i) {
                 // A copy: the list may be replaced while messages run.
                 const sequences::TSequence op = *operations_.Item(i);
-                if (op.Interval > 0) {
+                if (op.PlayDelay() > 0) {
                     QEventLoop loop;
                     wait_ = &loop;
-                    QTimer::singleShot(op.Interval, &loop, &QEventLoop::quit);
+                    QTimer::singleShot(op.PlayDelay(), &loop, &QEventLoop::quit);
                     loop.exec();
                     wait_ = nullptr;
                 } else {
