@@ -46,11 +46,6 @@ const std::set<std::string> kQuiet = {"SavePrintoutToXMLBT", "LogSaveBT",       
                                       "PrintoutOpenBT",      "SetCKTodayBT",    "SetCKNowBT",
                                       "TrsLnClearBT",        "DepositsInsertBT", "DepositsDeleteBT"};
 
-// Pages whose judgement waits for the engine to read one error report per command of a batch
-// (the receipt lines of page 8 hold one line the printer refuses: rate B is not programmed);
-// the type and the page.
-const std::set<std::pair<int, int>> kAfterEngineFix = {{3, 8}, {4, 8}};
-
 // A command the printer received and the error it refused it with (0: carried out).
 struct Received {
     std::string frame;
@@ -175,10 +170,6 @@ private slots:
                 sync(*main);
                 const QString what =
                     QString("type %1, page %2, button %3").arg(type).arg(row.number).arg(b.name);
-                if (kAfterEngineFix.count({type, row.number})) {
-                    from = printer.frames().size();
-                    continue;
-                }
                 misjudged += judge(printer, from, type, boxes_.texts + panelShown, what);
             }
         }
