@@ -10,7 +10,7 @@ packages=(
 )
 if [ "${1:-}" != "main" ]; then
   packages+=(
-    clang libclang-rt-14-dev qt6-base-dev libgl1-mesa-dev
+    clang libclang-rt-14-dev qt6-base-dev libgl1-mesa-dev qt6-translations-l10n
     dpkg-dev help2man lintian python3 python3-pytest
     ser2net chromium
   )

@@ -23,6 +23,9 @@ EngineCall guarded(EngineCall engineCall) {
     return engineCall;
 }
 
+// Dates go to the printer in its own form, whatever the locale shows on screen.
+constexpr const char* kPrinterDate = "yyyy-mm-dd";
+
 EngineCall decimalPointReplacement(bool on) {
     return call("SetDecimalPointReplacement", {{"on", on}});
 }
@@ -226,8 +229,10 @@ EngineCall endWithPayments2(const ReceiptDocument& d, const DocumentSettings& se
 // Receipt and invoice print start and end alike: replacement on, ports reset; replacement off.
 PrintPlan receiptFrame(const std::string& copies, const DocumentSettings& settings) {
     PrintPlan plan;
-    plan.prologue = {decimalPointReplacement(true), call("ResetPorts")};
-    plan.epilogue = {decimalPointReplacement(false)};
+    // The frames sent go to the error dialog, which shows them when the printer reports an
+    // error.
+    plan.prologue = {decimalPointReplacement(true), call("StartErrorLog"), call("ResetPorts")};
+    plan.epilogue = {decimalPointReplacement(false), call("StopErrorLog")};
     plan.onAbort = plan.epilogue;
     plan.lineErrorQuestion = "Drukarka zgłosiła błąd! Czy przerwać transmisję?";
     plan.showTime = settings.measurePrintTime;
@@ -322,21 +327,20 @@ PrintPlan invoicePrintPlan(const InvoiceDocument& document, const DocumentSettin
     Texts headerLines(d.footer.begin(),
                       d.footer.begin() + std::min<std::size_t>(d.footer.size(), 5));
     calls.push_back(
-        call("BeginInvoice",
-             {{"lineCount", static_cast<std::int64_t>(d.footer.size())},
-              {"lines", headerLines},
-              {"number", f.number},
-              {"nip", f.nip},
-              {"description", std::int64_t{f.description}},
-              {"margin", f.margin},
-              {"paymentDate", formatDateTime(localeSettings().shortDateFormat, f.paymentDate)},
-              {"additionalCopies", number(f.additionalCopyCount())},
-              {"signaturePlace", f.signaturePlace},
-              {"paymentForm", f.paymentForm},
-              {"receiver", f.receiver},
-              {"issuer", f.issuer},
-              {"systemNumber", f.systemNumber},
-              {"formType", std::int64_t{f.formType}}}));
+        call("BeginInvoice", {{"lineCount", static_cast<std::int64_t>(d.footer.size())},
+                              {"lines", headerLines},
+                              {"number", f.number},
+                              {"nip", f.nip},
+                              {"description", std::int64_t{f.description}},
+                              {"margin", f.margin},
+                              {"paymentDate", formatDateTime(kPrinterDate, f.paymentDate)},
+                              {"additionalCopies", number(f.additionalCopyCount())},
+                              {"signaturePlace", f.signaturePlace},
+                              {"paymentForm", f.paymentForm},
+                              {"receiver", f.receiver},
+                              {"issuer", f.issuer},
+                              {"systemNumber", f.systemNumber},
+                              {"formType", std::int64_t{f.formType}}}));
     calls.push_back(call("CheckPrinter"));
     appendLines(d, settings, calls);
     calls.push_back(call("EndInvoice", {{"cashier", d.cashier},

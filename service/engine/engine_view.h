@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "serial/line_settings.h"
+
 namespace tarq::engine {
 
 enum class MessageKind { Information, Warning, Error, Question };
@@ -37,6 +39,14 @@ public:
     virtual void appendSequence(const std::string& printable) = 0;
     virtual void clearSequences() = 0;
     virtual void showErrorDialog(const std::vector<std::string>& cashInfo) = 0;
+
+    // The line settings dialog of a serial port; true on OK with `settings` edited. A view
+    // without one shows nothing.
+    virtual bool editLineSettings(const std::string& portName, LineSettings& settings) {
+        (void)portName;
+        (void)settings;
+        return false;
+    }
 };
 
 }  // namespace tarq::engine

@@ -96,6 +96,9 @@ const TKR270::Link& TKR270::link(bool pc2) const {
 const std::string& TKR270::PortName(bool pc2) const {
     return link(pc2).name;
 }
+bool TKR270::PortOpen(bool pc2) const {
+    return link(pc2).line != nullptr;
+}
 bool TKR270::PortOnHub(bool pc2) const {
     return link(pc2).kind == PortKind::Hub;
 }
@@ -137,6 +140,7 @@ void TKR270::showPortTools(const Link& l, bool open) {
 void TKR270::SelectPort(const std::string& requested, bool pc2) {
     Link& l = link(pc2);
     const std::string name = requested.empty() ? kNoPort : requested;
+    const bool wasOpen = l.line != nullptr;
     ClosePort(pc2);
     const std::string oldName = l.name;
     auto kind = portKindOf(name);
@@ -162,14 +166,20 @@ void TKR270::SelectPort(const std::string& requested, bool pc2) {
         line = std::make_unique<TTcpLink>();
         opened = line->Open(name);
     } else {
-        line = std::make_unique<TSerialLink>();
+        auto serial = std::make_unique<TSerialLink>();
+        serial->Device().Ui.editLineSettings = [this](const std::string& port,
+                                                      LineSettings& settings) {
+            return view_.editLineSettings(port, settings);
+        };
+        line = std::move(serial);
         opened = line->Open(name);
     }
     if (!opened) {
         view_.message(sys("Nie można otworzyć portu ") + name + sys(". Zmień port !"),
                       MessageKind::Error);
-        // The previous name stays in force, opened again as it was.
-        if (portKindOf(oldName) != PortKind::None && oldName != name) SelectPort(oldName, pc2);
+        // The previous name stays in force, opened again when it was open (a port that could
+        // not be opened before is not tried, and reported, once more).
+        if (wasOpen && oldName != name) SelectPort(oldName, pc2);
         return;
     }
     l.name = name;
@@ -208,7 +218,20 @@ void TKR270::ResetPorts() {
 
 bool TKR270::ShowPortSettings(bool pc2) {
     Link& l = link(pc2);
-    return l.line && l.kind != PortKind::Hub && l.line->SetupDialog();
+    if (l.kind == PortKind::Hub) return false;
+    // Nothing to set: say why rather than do nothing.
+    if (l.kind == PortKind::Parallel) {
+        view_.message("Port " + l.name + sys(" równoległy nie ma ustawień linii."),
+                      MessageKind::Information);
+        return false;
+    }
+    if (!l.line) {
+        view_.message(l.kind == PortKind::None ? sys("Wybierz port")
+                                               : "Port " + l.name + sys(" nie jest otwarty."),
+                      MessageKind::Information);
+        return false;
+    }
+    return l.line->SetupDialog();
 }
 
 void TKR270::SetHubTimeouts(const std::string& standard, const std::string& test) {

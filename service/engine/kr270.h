@@ -50,6 +50,7 @@ public:
     void ReopenPort();
     void ResetPorts();
     const std::string& PortName(bool pc2 = false) const;
+    bool PortOpen(bool pc2 = false) const;
     bool PortOnHub(bool pc2 = false) const;
     bool PortIsParallel() const;
     // The line settings dialog of a serial or parallel link; false for a hub link, whose

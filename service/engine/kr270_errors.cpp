@@ -47,9 +47,15 @@ bool TKR270::judgeErrorReport(const ErrorReport& report) {
     }
     LastSequenceId = report.sequenceId;
     if (report.code == "0") return true;
-    view_.message(
-        "Last error code: " + report.code + "\r\n" + "Last sequence ID: " + report.sequenceId,
-        MessageKind::Error);
+    // The printer's number, and what it means where the number is one.
+    std::string meaning;
+    int number = 0;
+    const auto* end = report.code.data() + report.code.size();
+    if (!report.code.empty() && std::from_chars(report.code.data(), end, number).ptr == end)
+        meaning = "\r\n" + ErrorText(number);
+    view_.message("Last error code: " + report.code + meaning + "\r\n" +
+                      "Last sequence ID: " + report.sequenceId,
+                  MessageKind::Error);
     return false;
 }
 

@@ -1,6 +1,9 @@
 #include "service/windows/gui_main.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdlib>
 
 #include "service/engine/engine_settings.h"
@@ -19,10 +22,30 @@ bool displayAvailable() {
     return false;
 }
 
+bool installPolishQtTexts(QCoreApplication& app) {
+    auto* texts = new QTranslator(&app);
+    if (!texts->load(QLocale(QLocale::Polish, QLocale::Poland), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete texts;
+        return false;
+    }
+    app.installTranslator(texts);
+    return true;
+}
+
+void showProgramWindows(TMainForm& main) {
+    operations::installOperationsPanel(main);
+    installDocumentWindows(main);
+    // Shown first, so that the receipt window is placed within the laid-out window area.
+    main.show();
+    openDocumentWindow(main, 1);
+}
+
 int runGui(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("fpservice");
     app.setWindowIcon(programIcon());
+    installPolishQtTexts(app);
     auto splash = std::make_unique<TSplashForm>();
     splash->show();
     splash->repaint();
@@ -30,11 +53,8 @@ int runGui(int argc, char** argv) {
     const QString ini = QString::fromStdString(engine::defaultIniPath());
     TMainForm main(ini);
     main.createEngine(engine::loadSettings(ini.toStdString()), buildPortList(portPresent));
-    operations::installOperationsPanel(main);
-    installDocumentWindows(main);
-    openDocumentWindow(main, 1);
     splash.reset();
-    main.show();
+    showProgramWindows(main);
     return app.exec();
 }
 

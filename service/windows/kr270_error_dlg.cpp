@@ -13,6 +13,7 @@
 
 #include "platform/codepage.h"
 #include "service/windows/help.h"
+#include "service/windows/small_dialogs.h"
 
 namespace tarq::windows {
 namespace {
@@ -59,7 +60,7 @@ TKr270ErrorDlg::TKr270ErrorDlg(QWidget* parent) : QDialog(parent) {
         try {
             operations_();
         } catch (const std::exception& e) {
-            QMessageBox::critical(this, windowTitle(), QString::fromUtf8(e.what()));
+            showMessageBox(this, QMessageBox::Critical, windowTitle(), QString::fromUtf8(e.what()));
         }
     });
 }
@@ -86,7 +87,7 @@ void TKr270ErrorDlg::save() {
     dialog.setDefaultSuffix("ssq");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     if (!saveSequences(dialog.selectedFiles().front()))
-        QMessageBox::critical(this, windowTitle(), u("Nie można zapisać pliku."));
+        showMessageBox(this, QMessageBox::Critical, windowTitle(), u("Nie można zapisać pliku."));
 }
 
 }  // namespace tarq::windows

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -23,6 +24,7 @@
 
 #include "platform/codepage.h"
 #include "platform/ini_file.h"
+#include "service/documents/document_kind.h"
 #include "service/windows/action_table.h"
 #include "service/windows/help.h"
 #include "service/windows/kr270_error_dlg.h"
@@ -80,21 +82,37 @@ TMainForm::TMainForm(QString iniPath, QWidget* parent)
     buildToolBar();
     buildStatusStrip();
     connectActions();
+    // Documents are opened from and saved to the folder last used for one; at first the
+    // folder the program was started in.
     currDir_ = QString::fromStdString(
         systemToUtf8(IniFile(iniPath_.toStdString()).readString(kSection, "CurrDir", "")));
-    if (currDir_.isEmpty()) currDir_ = QCoreApplication::applicationDirPath();
+    if (currDir_.isEmpty() || !QDir(currDir_).exists()) currDir_ = QDir::currentPath();
     askOpenFile = [this]() -> std::pair<QString, int> {
-        QFileDialog dialog(this);
+        QFileDialog dialog(this, u("Otwórz"));
         dialog.setDirectory(currDir_);
-        const QStringList filters = {u("Pliki paragonów (*.par)"), u("Wszystkie pliki (*)")};
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        const QStringList filters = documentOpenFilters();
         dialog.setNameFilters(filters);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         return {dialog.selectedFiles().front(),
                 static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
     };
-    resize(780, 540);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Large enough for a document window beside the tool bar and status strip, within the
+    // screen.
+    QSize size(1000, 720);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        size = size.boundedTo(area.size() - QSize(16, 40));
+        resize(size);
+        move(area.center() - rect().center());
+    } else {
+        resize(size);
+    }
+}
+
+QStringList documentOpenFilters() {
+    return {u("Pliki paragonów (*.par)"), u("Pliki paragonów aptecznych (*.apt)"),
+            u("Faktury (*.par)"), u("Wszystkie pliki (*)")};
 }
 
 TMainForm::~TMainForm() {
@@ -123,6 +141,10 @@ void TMainForm::buildActions() {
     ports->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     action("COMReset")->setEnabled(false);
     action("FPOperations")->setEnabled(false);
+    closeWindow_ = new QAction(u("&Zamknij okno"), this);
+    closeWindow_->setObjectName("WindowClose");
+    closeWindow_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    addAction(closeWindow_);  // Ctrl+F4 whether the menu was opened or not
 }
 
 QAction* TMainForm::action(const char* name) const {
@@ -144,9 +166,10 @@ void TMainForm::buildMenus() {
     auto* version = options->addMenu(u("&Wersja urządzenia"));
     version->menuAction()->setStatusTip(u("Wybór polskiej wersji drukarki fiskalnej"));
     version->addActions({action("SelectPLK"), action("SelectMKI")});
-    auto* window = menuBar()->addMenu(u("&Okno"));
-    window->addActions({action("WindowTileHorizontal"), action("WindowTileVertical"),
-                        action("WindowCascade"), action("WindowArrange")});
+    windowMenu_ = menuBar()->addMenu(u("&Okno"));
+    // The window list follows the arrangement items whenever the menu opens.
+    connect(windowMenu_, &QMenu::aboutToShow, this, &TMainForm::fillWindowMenu);
+    fillWindowMenu();
     auto* help = menuBar()->addMenu(u("Po&moc"));
     help->addActions({action("HelpContents"), action("HelpOn")});
     help->addSeparator();
@@ -154,6 +177,31 @@ void TMainForm::buildMenus() {
     portMenu_ = new QMenu(this);
     for (int n = 1; n <= 6; ++n)
         portMenu_->addAction(action(("SelectCOM" + std::to_string(n)).c_str()));
+}
+
+void TMainForm::fillWindowMenu() {
+    windowMenu_->clear();
+    windowMenu_->addActions({action("WindowTileHorizontal"), action("WindowTileVertical"),
+                             action("WindowCascade"), action("WindowArrange")});
+    windowMenu_->addSeparator();
+    windowMenu_->addAction(closeWindow_);
+    const auto windows = mdi_->subWindowList();
+    if (!windows.isEmpty()) windowMenu_->addSeparator();
+    int n = 0;
+    for (QMdiSubWindow* w : windows) {
+        ++n;
+        const QString title = w->widget() ? w->widget()->windowTitle() : w->windowTitle();
+        const QString number = n < 10 ? QString("&%1 ").arg(n) : QString("%1 ").arg(n);
+        QAction* item = windowMenu_->addAction(number + QString(title).replace('&', "&&"));
+        item->setCheckable(true);
+        item->setChecked(w == mdi_->activeSubWindow());
+        connect(item, &QAction::triggered, this, [this, w] {
+            if (mdi_->subWindowList().contains(w)) {
+                if (w->isMinimized()) w->showNormal();
+                mdi_->setActiveSubWindow(w);
+            }
+        });
+    }
 }
 
 void TMainForm::buildToolBar() {
@@ -282,6 +330,7 @@ void TMainForm::connectActions() {
         }
     });
     on("WindowTileVertical", [this] { mdi_->tileSubWindows(); });
+    connect(closeWindow_, &QAction::triggered, mdi_, &QMdiArea::closeActiveSubWindow);
     on("WindowCascade", [this] { mdi_->cascadeSubWindows(); });
     on("WindowMinimizeAll", [this] {
         for (auto* w : mdi_->subWindowList())
@@ -336,13 +385,26 @@ void TMainForm::newDocument() {
 }
 
 void TMainForm::openDocument() {
-    const auto [path, filterIndex] = askOpenFile();
+    const QString path = askOpenFile().first;
     if (path.isEmpty()) return;
     currDir_ = QFileInfo(path).absolutePath();
     QCoreApplication::processEvents();
-    const int type =
-        chooseDocumentType(filterIndex, [this] { return docTypes_ ? docTypes_->choose() : 0; });
-    if (type != 0 && documents.load) documents.load(type, path);
+    // The file decides the window, whatever filter it was picked under: a window of another
+    // kind would leave fields out when it saves.
+    const QString name = QFileInfo(path).fileName();
+    switch (const auto kind = documents::documentKindOf(path.toStdString())) {
+        case documents::DocumentKind::Missing:
+            showMessageBox(this, QMessageBox::Critical, windowTitle(),
+                           u("Nie ma pliku „%1”.").arg(name));
+            return;
+        case documents::DocumentKind::Unknown:
+            showMessageBox(
+                this, QMessageBox::Critical, windowTitle(),
+                u("Plik „%1” nie jest paragonem, paragonem aptecznym ani fakturą.").arg(name));
+            return;
+        default:
+            if (documents.load) documents.load(documents::documentTypeOf(kind), path);
+    }
 }
 
 void TMainForm::onActiveDocument(const std::function<bool(QWidget*)>& call) {
@@ -357,6 +419,14 @@ void TMainForm::selectPortMenu() {
     portMenu_->exec(selectPortButton_->mapToGlobal(selectPortButton_->rect().bottomLeft()) +
                     QPoint(0, 4));
     selectPortButton_->setDown(false);
+}
+
+bool TMainForm::editLineSettings(const std::string& portName, LineSettings& settings) {
+    TPortSettingsDlg dialog(fromSystem(portName), this);
+    dialog.setSettings(settings);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    settings = dialog.settings(settings);
+    return true;
 }
 
 void TMainForm::showPortProperties(bool pc2) {
@@ -380,7 +450,7 @@ void TMainForm::guarded(const std::function<void()>& operation) {
     } catch (const engine::EKR270Error& e) {
         message(e.what(), engine::MessageKind::Error);
     } catch (const std::exception& e) {
-        QMessageBox::critical(this, windowTitle(), QString::fromUtf8(e.what()));
+        showMessageBox(this, QMessageBox::Critical, windowTitle(), QString::fromUtf8(e.what()));
     }
 }
 
@@ -423,19 +493,23 @@ void TMainForm::beep() {
 }
 
 bool TMainForm::message(const std::string& text, engine::MessageKind kind) {
+    // The start-up screen stays on top: it goes before a message could hide under it.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TSplashForm*>(w)) w->hide();
     const QString body = fromSystem(text);
     const QString title = windowTitle();
     switch (kind) {
         case engine::MessageKind::Question:
-            return QMessageBox::question(this, title, body) == QMessageBox::Yes;
+            return showMessageBox(this, QMessageBox::Question, title, body,
+                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
         case engine::MessageKind::Error:
-            QMessageBox::critical(this, title, body);
+            showMessageBox(this, QMessageBox::Critical, title, body);
             return false;
         case engine::MessageKind::Warning:
-            QMessageBox::warning(this, title, body);
+            showMessageBox(this, QMessageBox::Warning, title, body);
             return false;
         case engine::MessageKind::Information:
-            QMessageBox::information(this, title, body);
+            showMessageBox(this, QMessageBox::Information, title, body);
             return false;
     }
     return false;
@@ -493,9 +567,11 @@ void TMainForm::clearSequences() {
 
 void TMainForm::showErrorDialog(const std::vector<std::string>& cashInfo) {
     if (!errorDlg_) return;
-    errorDlg_->CRInfoMem->clear();
+    // Shown from the top, where the last error stands.
+    QStringList lines;
     for (const auto& line : cashInfo)
-        errorDlg_->CRInfoMem->appendPlainText(fromSystem(line));
+        lines << fromSystem(line);
+    errorDlg_->CRInfoMem->setPlainText(lines.join('\n'));
     errorDlg_->exec();
 }
 
@@ -505,7 +581,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         ini.writeString(kSection, "CurrDir", utf8ToSystem(currDir_.toStdString()));
         if (kr_) engine::saveSettings(iniPath_.toStdString(), kr_->CurrentSettings());
     } catch (const std::exception& e) {
-        QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
+        showMessageBox(this, QMessageBox::Warning, windowTitle(), QString::fromUtf8(e.what()));
     }
     mdi_->closeAllSubWindows();
     event->accept();

@@ -79,7 +79,12 @@ public:
     // The Open dialog's choice, replaceable by tests: file name and 1-based filter index, or an
     // empty name when cancelled.
     std::function<std::pair<QString, int>()> askOpenFile;
+    // The folder documents are last opened from or saved to, where both dialogs start.
     QString currentFolder() const { return currDir_; }
+    void setCurrentFolder(const QString& folder) { currDir_ = folder; }
+    QMenu* windowMenu() const { return windowMenu_; }
+    // "&Okno": the arrangement items, "&Zamknij okno" (Ctrl+F4) and the document windows.
+    void fillWindowMenu();
     bool beepArmed() const { return beepArmed_; }
 
     // ---- IEngineView ----
@@ -87,15 +92,14 @@ public:
     void hourglass(bool on) override;
     void sentFrame(const std::string& printable) override;
     void receivedFrame(const std::string& printable) override;
-    bool timeViewVisible() const override {
-        return frameViews_ && frameViews_->timeViewVisible();
-    }
+    bool timeViewVisible() const override { return frameViews_ && frameViews_->timeViewVisible(); }
     void executionTime(const std::string& text) override;
     void portTools(const engine::PortToolState& state) override;
     void clearProgress() override;
     void appendSequence(const std::string& printable) override;
     void clearSequences() override;
     void showErrorDialog(const std::vector<std::string>& cashInfo) override;
+    bool editLineSettings(const std::string& portName, LineSettings& settings) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -125,6 +129,8 @@ private:
     QMdiArea* mdi_;
     QToolBar* toolBar_;
     QMenu* portMenu_;
+    QMenu* windowMenu_ = nullptr;
+    QAction* closeWindow_ = nullptr;
     QToolButton *selectPortButton_ = nullptr, *helpOnButton_ = nullptr;
     QLabel *statusPanel_, *statusText_;
     QProgressBar* progress_;
@@ -141,5 +147,7 @@ private:
 
 // The caption the main window starts with: the program's name, "Wersja ", version and "x".
 QString mainCaption();
+// The Open dialog's filters: receipts, pharmacy receipts, invoices, all files.
+QStringList documentOpenFilters();
 
 }  // namespace tarq::windows

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/text.h"
 #include "service/engine/kr270.h"
 #include "service/windows/help.h"
 
@@ -101,6 +102,9 @@ QWidget* TOptionsDlg::communicationPage() {
     PortPropBt = new QPushButton(u("Właściwości"));
     PC2PropBt = new QPushButton(u("Właściwości"));
     PC2PropBt->setEnabled(false);
+    // Enter in a port field applies the port and closes with OK; it opens no properties.
+    for (auto* b : {PortPropBt, PC2PropBt})
+        b->setAutoDefault(false);
     PrefixLb = new QLabel(u("Parametr ignorowany"));
     PrefixEd = new QLineEdit;
     grid->addWidget(new QLabel(u("Port")), 0, 0);
@@ -239,7 +243,16 @@ void TOptionsDlg::accept() {
 }
 
 void TOptionsDlg::printerPortChanged(const QString& text) {
-    if (isVisible()) kr_.SelectPort(s(text));
+    // The port in force already (a field left twice, a line chosen again) is not tried again.
+    if (!isVisible() || sameName(s(text), kr_.PortName())) return;
+    kr_.SelectPort(s(text));
+    // A name the engine refused goes back to the port in force, so that OK does not try it
+    // once more.
+    if (!sameName(s(text), kr_.PortName())) {
+        const QSignalBlocker quiet(PortCB);
+        const std::string line = matchPort(model_.ports(), kr_.PortName());
+        PortCB->setEditText(QString::fromStdString(line.empty() ? kr_.PortName() : line));
+    }
 }
 
 void TOptionsDlg::pc2PortChanged(const QString& text) {

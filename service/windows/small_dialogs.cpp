@@ -1,7 +1,9 @@
 #include "service/windows/small_dialogs.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "service/windows/help.h"
 #include "service/windows/pictures.h"
@@ -27,6 +30,30 @@ QPushButton* button(QDialogButtonBox* box, const char* caption, QDialogButtonBox
 }
 
 }  // namespace
+
+void fitTitle(QWidget& window) {
+    const int needed =
+        window.fontMetrics().horizontalAdvance(window.windowTitle()) + kTitleBarButtons;
+    // A layout that sizes its window itself (message and input boxes) gets a spacer row.
+    auto* spacer = new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (auto* grid = qobject_cast<QGridLayout*>(window.layout()))
+        grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
+    else if (QLayout* layout = window.layout())
+        layout->addItem(spacer);
+    else
+        delete spacer;
+    window.setMinimumWidth(std::max(window.minimumWidth(), needed));
+}
+
+QMessageBox::StandardButton showMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                           const QString& title, const QString& text,
+                                           QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(icon, title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+    fitTitle(box);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
 
 TDocTypesDlg::TDocTypesDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("DocTypesDlg");
@@ -46,6 +73,7 @@ TDocTypesDlg::TDocTypesDlg(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::accepted, this, &TDocTypesDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TDocTypesDlg::reject);
     connect(list_, &QListWidget::itemDoubleClicked, this, &TDocTypesDlg::accept);
+    fitTitle(*this);
 }
 
 int TDocTypesDlg::choose() {
@@ -80,6 +108,7 @@ TListDialogForm::TListDialogForm(QWidget* parent) : QDialog(parent, Qt::Tool) {
 
 int TListDialogForm::choose(const QString& caption, const QStringList& lines) {
     setWindowTitle(caption);
+    setMinimumWidth(fontMetrics().horizontalAdvance(caption) + kTitleBarButtons);
     list_->clear();
     list_->addItems(lines);
     if (lines.isEmpty()) return -1;
@@ -124,6 +153,7 @@ TTarqCommHubPropForm::TTarqCommHubPropForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    fitTitle(*this);
 }
 
 bool TTarqCommHubPropForm::showFor(int protocolVersion) {
@@ -139,6 +169,55 @@ QString TTarqCommHubPropForm::standardTimeout() const {
 }
 QString TTarqCommHubPropForm::testTimeout() const {
     return test_->text().trimmed();
+}
+
+TPortSettingsDlg::TPortSettingsDlg(const QString& portName, QWidget* parent) : QDialog(parent) {
+    setObjectName("PortSettingsDlg");
+    setWindowTitle(u("Właściwości portu ") + portName);
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    SpeedCB = new QComboBox;
+    for (int rate = cbr110; rate <= cbr256000; ++rate)
+        SpeedCB->addItem(QString::number(baudRateValue(static_cast<TLumoCommBaudRate>(rate))),
+                         rate);
+    DataBitsCB = new QComboBox;
+    for (int bits = 4; bits <= 8; ++bits)
+        DataBitsCB->addItem(QString::number(bits), bits);
+    ParityCB = new QComboBox;
+    ParityCB->addItems(
+        {u("Brak"), u("Nieparzystość"), u("Parzystość"), u("Znacznik"), u("Odstęp")});
+    StopBitsCB = new QComboBox;
+    StopBitsCB->addItems({"1", "1,5", "2"});
+    form->addRow(u("&Bity na sekundę:"), SpeedCB);
+    form->addRow(u("Bi&ty danych:"), DataBitsCB);
+    form->addRow(u("&Parzystość:"), ParityCB);
+    form->addRow(u("Bity &stopu:"), StopBitsCB);
+    layout->addLayout(form);
+    auto* buttons = new QDialogButtonBox;
+    button(buttons, "OK", QDialogButtonBox::AcceptRole)->setDefault(true);
+    button(buttons, "Anuluj", QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    fitTitle(*this);
+}
+
+void TPortSettingsDlg::setSettings(const LineSettings& settings) {
+    SpeedCB->setCurrentIndex(SpeedCB->findData(static_cast<int>(settings.baudRate)));
+    DataBitsCB->setCurrentIndex(DataBitsCB->findData(settings.dataBits));
+    ParityCB->setCurrentIndex(static_cast<int>(settings.parity));
+    StopBitsCB->setCurrentIndex(static_cast<int>(settings.stopBits));
+}
+
+LineSettings TPortSettingsDlg::settings(LineSettings base) const {
+    if (SpeedCB->currentIndex() >= 0)
+        base.baudRate = static_cast<TLumoCommBaudRate>(SpeedCB->currentData().toInt());
+    if (DataBitsCB->currentIndex() >= 0) base.dataBits = DataBitsCB->currentData().toInt();
+    if (ParityCB->currentIndex() >= 0)
+        base.parity = static_cast<TLumoCommParity>(ParityCB->currentIndex());
+    if (StopBitsCB->currentIndex() >= 0)
+        base.stopBits = static_cast<TLumoCommStopBits>(StopBitsCB->currentIndex());
+    return base;
 }
 
 TAboutDlg::TAboutDlg(const QString& mainCaption, QWidget* parent) : QDialog(parent) {

@@ -2,13 +2,27 @@
 // The small dialogs: document type, list choice, hub channel properties, about box, start-up
 // screen.
 #include <QDialog>
+#include <QMessageBox>
 #include <QStringList>
 
+#include "serial/line_settings.h"
+
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 
 namespace tarq::windows {
+
+// Room the window manager takes from a title bar for the icon and the buttons.
+constexpr int kTitleBarButtons = 100;
+// Makes a dialog at least as wide as its title needs, so that the title shows whole.
+void fitTitle(QWidget& window);
+// A message box of the program, as wide as its title needs; the button pressed.
+QMessageBox::StandardButton showMessageBox(
+    QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 // "Typy dokumentów": 0 none, 1 receipt, 2 pharmacy receipt, 3 invoice. Enter cancels.
 class TDocTypesDlg : public QDialog {
@@ -53,6 +67,18 @@ public:
 
 private:
     QLineEdit *number_, *name_, *master_, *standard_, *test_;
+};
+
+// "Właściwości portu COMn": speed, data bits, parity and stop bits of a serial line.
+class TPortSettingsDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPortSettingsDlg(const QString& portName, QWidget* parent = nullptr);
+    void setSettings(const LineSettings& settings);
+    // `base` with the four values chosen.
+    LineSettings settings(LineSettings base) const;
+
+    QComboBox *SpeedCB, *DataBitsCB, *ParityCB, *StopBitsCB;
 };
 
 class TAboutDlg : public QDialog {

@@ -81,6 +81,8 @@ void OptionsModel::okStep(OptionsValues& v, engine::TKR270& kr) const {
     kr.CashierName = v.useOptional ? utf8ToSystem(v.cashierName) : std::string();
     if (const auto line = matchPort(ports_, kr.PortName()); !line.empty()) v.port = line;
     if (const auto line = matchPort(ports_, kr.PortName(true)); !line.empty()) v.pc2Port = line;
+    // A port in force that could not be opened has been reported: it is not tried again.
+    if (sameName(v.port, kr.PortName()) && !kr.PortOpen()) return;
     kr.SelectPort(v.port);
 }
 

@@ -50,7 +50,8 @@ TEST_F(PrintPlans, ReceiptSendsItsLinesUpToTheGapAndClosesByVariant) {
     DocumentSettings settings;
     settings.measurePrintTime = true;
     const PrintPlan plan = receiptPrintPlan(receipt, settings);
-    EXPECT_EQ(operations(plan.prologue), (Texts{"SetDecimalPointReplacement", "ResetPorts"}));
+    EXPECT_EQ(operations(plan.prologue),
+              (Texts{"SetDecimalPointReplacement", "StartErrorLog", "ResetPorts"}));
     EXPECT_EQ(plan.copies, 1);
     EXPECT_EQ(operations(plan.perCopy),
               (Texts{"BeginTransaction", "CheckPrinter", "SendTransactionLine", "CheckPrinter",
@@ -98,7 +99,7 @@ TEST_F(PrintPlans, CopiesDecideHowOftenTheReceiptGoesOut) {
     receipt.copies = "";
     plan = receiptPrintPlan(receipt, settings);
     EXPECT_TRUE(plan.copiesError);
-    EXPECT_EQ(operations(plan.onAbort), Texts{"SetDecimalPointReplacement"});
+    EXPECT_EQ(operations(plan.onAbort), (Texts{"SetDecimalPointReplacement", "StopErrorLog"}));
 
     PharmacyDocument pharmacy;
     pharmacy.copies = "0";
@@ -154,7 +155,7 @@ TEST_F(PrintPlans, InvoiceHeaderAndEnd) {
     EXPECT_EQ(arg<std::int64_t>(begin, "lineCount"), 7);
     EXPECT_EQ(arg<Texts>(begin, "lines"), (Texts{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(arg<std::int64_t>(begin, "additionalCopies"), 1);
-    EXPECT_EQ(arg<std::string>(begin, "paymentDate"), "13.12.2026");
+    EXPECT_EQ(arg<std::string>(begin, "paymentDate"), "2026-12-13");  // the printer's form
     const EngineCall& end = only(plan.perCopy, "EndInvoice");
     EXPECT_EQ(arg<std::string>(end, "paid"), "");
     EXPECT_EQ(arg<std::string>(end, "discount"), "3");

@@ -55,7 +55,10 @@ TEST_P(EngineOnEachVariant, ReceiptCashInformationAndDailyReport) {
 TEST_P(EngineOnEachVariant, EveryErrorModeWithARefusedCommand) {
     EngineOnPrinter p(GetParam());
     const SalesLine withoutReceipt = {"1", "X", "", "", "", "", "", "1", "1", "A", "1"};
-    const std::string reported = "Last error code: 21\r\nLast sequence ID: $l";
+    // The printer's number with what it means.
+    const std::string reported = "Last error code: 21\r\n" +
+                                 utf8ToSystem("Paragon nie został rozpoczęty (Kod błędu: 21)") +
+                                 "\r\nLast sequence ID: $l";
     for (int mode = 0; mode <= 5; ++mode) {
         SCOPED_TRACE(mode);
         p.view.errors.clear();

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -20,6 +21,7 @@
 
 #include "platform/locale_settings.h"
 #include "service/documents/document_files.h"
+#include "service/documents/document_kind.h"
 #include "service/windows/documents/bill_form.h"
 #include "service/windows/documents/document_windows.h"
 #include "service/windows/documents/invoice_form.h"
@@ -42,6 +44,25 @@ void typeLines(LinesTable* grid, const std::vector<std::vector<const char*>>& ro
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Keys as a technician types them, to whatever has the focus (the active window when nothing
+// in it has).
+QWidget* keyTarget() {
+    QWidget* target = QApplication::focusWidget();
+    return target ? target : QApplication::activeWindow();
+}
+void typeKeys(const QString& text) {
+    for (const QChar c : text)
+        if (QWidget* target = keyTarget()) QTest::keyClick(target, c.toLatin1());
+}
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    if (QWidget* target = keyTarget()) QTest::keyClick(target, key, modifiers);
 }
 
 int occurrences(const std::string& text, const std::string& part) {
@@ -249,7 +270,7 @@ private slots:
         QVERIFY2(
             contains(frames,
                      "7;5;1;0;0;0;1;0;0;0$hFV 12/2026<CR>1<CR>2<CR>3<CR>4<CR>5<CR>123-456-32-18<CR>"
-                     "20.12.2026<CR>"),
+                     "2026-12-20<CR>"),
             frames.c_str());
         QVERIFY2(contains(frames, "1;0;0;0;0;0;0;1;1;0;0;0;0;0;2$eK1<CR><CR>Hurtownia"),
                  frames.c_str());
@@ -261,6 +282,170 @@ private slots:
         settle(*main);
         frames = printer.frames();
         QCOMPARE(occurrences(frames, "$hFV 12/2026"), 2);
+        main->close();
+    }
+
+    void dateGoesToThePrinterInItsOwnFormUnderTheCLocale() {
+        overrideLocaleSettings(LocaleSettings{'.', '/', windowsDatePattern("%m/%d/%y")});
+        PrinterOnCom7 printer;
+        auto main = mainOnCom7();
+        auto* invoice = open<TInvoiceForm>(*main, 3);
+        typeLines(invoice->LinesSG, {{"Kabel", "1", "A", "15.50"}});
+        invoice->RecalcBT->click();
+        invoice->PaidDateEd->setDate(QDate(2026, 12, 13));
+        QCOMPARE(invoice->PaidDateEd->text(), u("12/13/26"));  // the screen follows the locale
+        main->action("FPSend")->trigger();
+        settle(*main);
+        const std::string frames = printer.frames();
+        QVERIFY2(contains(frames, "<CR>2026-12-13<CR>"), frames.c_str());
+        QVERIFY2(!contains(frames, "12/13/26"), frames.c_str());
+        main->close();
+        overrideLocaleSettings(LocaleSettings{',', '.', "dd.MM.yyyy"});
+    }
+
+    void anInvoiceOpenedThroughAllFilesIsSavedByteForByte() {
+        PrinterOnCom7 printer;
+        auto main = mainOnCom7();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        auto* invoice = open<TInvoiceForm>(*main, 3);
+        typeLines(invoice->LinesSG, {{"Usługa serwisowa", "1", "A", "120"}});
+        invoice->InvoiceNumberEd->setText("FV 7/2026");
+        invoice->NIPEd->setText("123-456-32-18");
+        invoice->BuyerEd->setText(u("Hurtownia Zefir"));
+        invoice->SellerEd->setText("Serwis");
+        invoice->PaidDateEd->setDate(QDate(2026, 12, 20));
+        invoice->FooterME->setPlainText(u("Dziękujemy"));
+        const QString path = dir_.filePath("fv_cala.par");
+        invoice->askSaveName = [&](const QString&) { return path; };
+        QVERIFY(invoice->saveAs());
+        const QByteArray written = bytesOf(path);
+        main->mdiArea()->closeAllSubWindows();
+        QCoreApplication::processEvents();
+
+        // "Wszystkie pliki" (the fourth filter): the file holds an invoice, so an invoice
+        // window opens it, and Ctrl+S writes it back as it was.
+        main->askOpenFile = [&] { return std::pair<QString, int>{path, 4}; };
+        main->action("FileOpen")->trigger();
+        auto* loaded = qobject_cast<TInvoiceForm*>(main->mdiArea()->activeSubWindow()->widget());
+        QVERIFY(loaded);
+        QCOMPARE(loaded->NIPEd->text(), u("123-456-32-18"));
+        loaded->LinesSG->setFocus();
+        pressKey(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(bytesOf(path), written);
+
+        // A receipt window made to read it does not write it poorer under the same name.
+        auto* bill = open<TBillForm>(*main, 1);
+        bill->loadFromFile(path);
+        bill->askSaveName = [&](const QString&) { return path; };
+        QVERIFY(!bill->save());
+        QCOMPARE(bytesOf(path), written);
+        QCOMPARE(boxes_.texts, QStringList{u("Plik „fv_cala.par” zawiera fakturę z polami, "
+                                             "których to okno nie zapisuje. Zapisz dokument pod "
+                                             "inną nazwą.")});
+        const QString other = dir_.filePath("jako_paragon.par");
+        bill->askSaveName = [&](const QString&) { return other; };
+        QVERIFY(bill->save());
+        QCOMPARE(documents::documentKindOf(other.toStdString()), documents::DocumentKind::Receipt);
+        main->close();
+    }
+
+    void windowMenuListsTheDocumentsAndCtrlF4ClosesOne() {
+        PrinterOnCom7 printer;
+        auto main = mainOnCom7();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        auto* bill = open<TBillForm>(*main, 1);
+        open<TPharmReceiptForm>(*main, 2);
+        QMenu* menu = main->windowMenu();
+        emit menu->aboutToShow();
+        QStringList items, checked;
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith('&') && a->text().at(1).isDigit()) {
+                items << a->text();
+                if (a->isChecked()) checked << a->text();
+            }
+        QCOMPARE(items, (QStringList{u("&1 Nowy paragon"), u("&2 Nowy paragon apteczny")}));
+        QCOMPARE(checked, QStringList{u("&2 Nowy paragon apteczny")});
+        for (QAction* a : menu->actions())
+            if (a->text() == u("&1 Nowy paragon")) a->trigger();
+        QCOMPARE(documentWindow(main->mdiArea()->activeSubWindow()), bill);
+        QAction* close = main->findChild<QAction*>("WindowClose");
+        QCOMPARE(close->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
+        close->trigger();
+        QTRY_COMPARE(main->mdiArea()->subWindowList().size(), qsizetype(1));
+        QVERIFY(
+            qobject_cast<TPharmReceiptForm*>(documentWindow(main->mdiArea()->activeSubWindow())));
+        main->close();
+    }
+
+    void receiptFilledTotalledSavedAndPrintedWithTheKeyboard() {
+        PrinterOnCom7 printer;
+        auto main = mainOnCom7();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        auto* bill = qobject_cast<TBillForm*>(openDocumentWindow(*main, 1));
+        QVERIFY(bill);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(bill->LinesSG));
+        // Typing opens a cell, Tab goes on to the next one, Enter closes it.
+        typeKeys("Chleb");
+        pressKey(Qt::Key_Tab);
+        typeKeys("2");
+        pressKey(Qt::Key_Tab);
+        typeKeys("A");
+        pressKey(Qt::Key_Tab);
+        typeKeys("3.50");
+        pressKey(Qt::Key_Return);
+        pressKey(Qt::Key_Down);
+        pressKey(Qt::Key_Home);
+        typeKeys("Woda");
+        pressKey(Qt::Key_Tab);
+        typeKeys("1");
+        pressKey(Qt::Key_Tab);
+        typeKeys("A");
+        pressKey(Qt::Key_Tab);
+        typeKeys("1.99");
+        pressKey(Qt::Key_Return);
+        QCOMPARE(bill->LinesSG->cellText(2, 0), u("Woda"));
+        // Delete empties the current cell.
+        bill->LinesSG->setCellText(3, 3, "x");
+        pressKey(Qt::Key_Down);
+        QCOMPARE(bill->LinesSG->currentLine(), 3);
+        pressKey(Qt::Key_Delete);
+        QCOMPARE(bill->LinesSG->cellText(3, 3), QString());
+        // Tab leaves the grid; "Po&dlicz" is Alt+D.
+        pressKey(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != bill->LinesSG);
+        bill->RecalcBT->setFocus();
+        pressKey(Qt::Key_Space);
+        QCOMPARE(bill->TotalLB->text(), u("8,99 zł"));
+
+        // Ctrl+S asks for a name (answered here without the dialog); the folder it is saved
+        // in becomes the one both file dialogs start in.
+        const QString folder = dir_.filePath("klawiatura");
+        QDir().mkpath(folder);
+        QString startedIn;
+        bill->askSaveName = [&](const QString&) { return folder + "/zakupy.par"; };
+        pressKey(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(bill->windowTitle(), u("zakupy.par"));
+        QCOMPARE(documents::documentKindOf((folder + "/zakupy.par").toStdString()),
+                 documents::DocumentKind::Receipt);
+        // The Open dialog starts where the document was saved.
+        whenModal([&](QWidget* w) {
+            startedIn = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
+            static_cast<QDialog*>(w)->reject();
+        });
+        main->askOpenFile();
+        QCOMPARE(startedIn, QDir(folder).absolutePath());
+
+        // F6 (left to do: the key itself is not delivered here once the Open dialog has closed).
+        QCOMPARE(bill->sendAction()->shortcut(), QKeySequence(Qt::Key_F6));
+        bill->sendAction()->trigger();
+        settle(*main);
+        const std::string frames = printer.frames();
+        QVERIFY2(contains(frames, "1$lChleb<CR>2<CR>A/3.50/7.00/"), frames.c_str());
+        QVERIFY2(contains(frames, "2$lWoda<CR>1<CR>A/1.99/1.99/"), frames.c_str());
+        QCOMPARE(printer.state().totals.dailyReceipts, 1);
         main->close();
     }
 

@@ -346,7 +346,7 @@ private slots:
         QCOMPARE(form.Grid->item(1, 0)->text(), u("Wysuw papieru"));
         QCOMPARE(form.Grid->item(1, 1)->text(), u("250"));
         whenModal([](QWidget* w) {
-            screenshot(*w, "recorded_operations.png");
+            [&] { screenshot(*w, "recorded_operations.png"); }();  // rejected also on a failure
             static_cast<QDialog*>(w)->reject();
         });
         sequences::TSequences shown = list;

@@ -28,8 +28,11 @@
 #include "platform/codepage.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
+#include "service/documents/document_files.h"
 #include "service/windows/action_table.h"
+#include "service/windows/gui_main.h"
 #include "service/windows/main_form.h"
+#include "service/windows/small_dialogs.h"
 #include "service/windows/window_logic.h"
 
 namespace tarq::windows {
@@ -64,7 +67,7 @@ private slots:
             {"FileSave", "&Zapisz", "Zapisz...", "Zapisz...", "Ctrl+S"},
             {"FileExit", "&Koniec", "Exit", "Exit application", ""},
             {"FPSend", "Wyslij do drukarki", "Wyślij do drukarki", "Wyślij do drukarki", ""},
-            {"Settings", "Ustawienia...",
+            {"Settings", "&Ustawienia...",
              "Ustawienia programu:   \r\n · Komunikacja   \r\n · Obsługa błędów   \r\n"
              " · Paragon   \r\n · Dane opcjonalne   \r\n · Protokoły   ",
              "Ustawienia...", ""},
@@ -160,14 +163,46 @@ private slots:
         whenModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });  // no line selected
         form->action("FileNew")->trigger();
         QVERIFY(opened.empty());
-        form->askOpenFile = [] { return std::pair<QString, int>{"/tmp/a.par", 2}; };
-        form->action("FileOpen")->trigger();
-        form->askOpenFile = [] { return std::pair<QString, int>{"/tmp/b.par", 1}; };
-        form->action("FileOpen")->trigger();
-        QCOMPARE(opened.size(), 2u);
-        QCOMPARE(opened[0].first, 2);
-        QCOMPARE(opened[1].first, 1);
-        QCOMPARE(form->currentFolder(), u("/tmp"));
+        // The file decides the window, whatever filter it was picked under.
+        const QString folder = dir_.filePath("open");
+        QDir().mkpath(folder);
+        documents::DocumentSettings settings;
+        documents::savePharmacyFile(documents::PharmacyDocument(),
+                                    (folder + "/apteka.par").toStdString());
+        documents::saveInvoiceFile(documents::InvoiceDocument(), settings,
+                                   (folder + "/faktura.par").toStdString());
+        documents::saveReceiptFile(documents::ReceiptDocument(), settings,
+                                   (folder + "/paragon.apt").toStdString());
+        QFile noise(folder + "/szum.par");
+        QVERIFY(noise.open(QIODevice::WriteOnly));
+        noise.write(QByteArray("\x8f\x01PK\x03\x04\x00\xff garbage\n\x00\x10", 16));
+        noise.close();
+        struct Case {
+            const char* file;
+            int filter;
+            int type;             // 0: nothing opens
+            const char* message;  // what is said instead
+        } cases[] = {
+            {"apteka.par", 1, 2, nullptr},
+            {"faktura.par", 4, 3, nullptr},
+            {"paragon.apt", 2, 1, nullptr},
+            {"szum.par", 1, 0,
+             "Plik „szum.par” nie jest paragonem, paragonem aptecznym ani fakturą."},
+            {"nowy.par", 1, 0, "Nie ma pliku „nowy.par”."},
+        };
+        for (const auto& c : cases) {
+            opened.clear();
+            boxes_.texts.clear();
+            form->askOpenFile = [&] {
+                return std::pair<QString, int>{folder + "/" + c.file, c.filter};
+            };
+            form->action("FileOpen")->trigger();
+            QCOMPARE(opened.size(), c.type ? 1u : 0u);
+            if (c.type) QCOMPARE(opened.front().first, c.type);
+            QCOMPARE(boxes_.texts, c.message ? QStringList{u(c.message)} : QStringList{});
+        }
+        QCOMPARE(form->currentFolder(), folder);
+        opened.clear();
         form->action("FileSave")->trigger();
         form->action("FPSend")->trigger();
         QCOMPARE(saved, 0);  // no document window
@@ -231,16 +266,25 @@ private slots:
         form.appendSequence("<ESC>P0$h<ESC>\\");
         form.appendSequence("<ESC>P1;Mleko<CR>#l<ESC>\\");
         TKr270ErrorDlg& dlg = *form.errorDialog();
-        whenModal([](QWidget* w) {
-            screenshot(*w, "error_dialog.png");
-            static_cast<TKr270ErrorDlg*>(w)->AbortBt->click();
+        int firstShown = -1;
+        whenModal([&](QWidget* w) {
+            [&] { screenshot(*w, "error_dialog.png"); }();
+            auto* d = static_cast<TKr270ErrorDlg*>(w);
+            firstShown = d->CRInfoMem->cursorForPosition(QPoint(2, 2)).blockNumber();
+            d->AbortBt->click();
         });
-        form.showErrorDialog(
-            {utf8ToSystem("Ostatni błąd = Paragon nie został rozpoczęty"), "Totalizer A = 5"});
+        // The last error heads a long cash information and is what the dialog shows first.
+        std::vector<std::string> info = {
+            utf8ToSystem("Ostatni błąd = Paragon nie został rozpoczęty (Kod błędu: 21)")};
+        for (char rate = 'A'; rate <= 'G'; ++rate)
+            for (const char* what : {"Totalizer ", "PTU "})
+                info.push_back(what + std::string(1, rate) + " = 5");
+        form.showErrorDialog(info);
+        QCOMPARE(firstShown, 0);
         QCOMPARE(dlg.SequencesMem->toPlainText(),
                  u("<ESC>P0$h<ESC>\\\n<ESC>P1;Mleko<CR>#l<ESC>\\"));
-        QCOMPARE(dlg.CRInfoMem->toPlainText(),
-                 u("Ostatni błąd = Paragon nie został rozpoczęty\nTotalizer A = 5"));
+        QVERIFY(dlg.CRInfoMem->toPlainText().startsWith(
+            u("Ostatni błąd = Paragon nie został rozpoczęty (Kod błędu: 21)\nTotalizer A = 5")));
         QVERIFY(dlg.isHidden());
         const QString file = dir_.filePath("sent.ssq");
         QVERIFY(dlg.saveSequences(file));
@@ -248,6 +292,81 @@ private slots:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), QByteArray("<ESC>P0$h<ESC>\\\r\n<ESC>P1;Mleko<CR>#l<ESC>\\\r\n"));
         QCOMPARE(dlg.windowTitle(), u("Błąd KR270"));
+    }
+
+    void portPropertiesOpenTheLineDialogOrSayWhy() {
+        PrinterOnCom7 printer;
+        auto form = mainOnCom7();
+        TOptionsDlg& dlg = *form->optionsDialog();
+        QStringList speeds;
+        const auto answer = [&](const char* speed) {
+            whenModal([&speeds, speed](QWidget* w) {
+                auto* d = qobject_cast<TPortSettingsDlg*>(w);
+                QVERIFY(d);
+                QCOMPARE(d->windowTitle(), u("Właściwości portu COM7"));
+                speeds << d->SpeedCB->currentText();
+                if (*speed) {
+                    d->SpeedCB->setCurrentText(speed);
+                    d->accept();
+                } else {
+                    d->reject();
+                }
+            });
+            dlg.PortPropBt->click();
+        };
+        answer("19200");
+        answer("");  // shows what was set
+        QCOMPARE(speeds, (QStringList{"9600", "19200"}));
+        QVERIFY(form->engine().PortOpen());
+        form->engine().SelectPort("Brak");
+        dlg.PortPropBt->click();
+        QCOMPARE(boxes_.texts, QStringList{u("Wybierz port")});
+    }
+
+    void aWrongPortTypedIsReportedOnce() {
+        PrinterOnCom7 printer;
+        struct Case {
+            const char* stored;  // the port the engine starts on
+            bool opens;
+        } cases[] = {{"COM7", true}, {"COM41", false}};
+        for (const auto& c : cases) {
+            boxes_.texts.clear();
+            auto form = std::make_unique<TMainForm>(ini());
+            engine::EngineSettings s;
+            s.port = c.stored;
+            s.pc2Port = engine::kNoPort;
+            // COM41 is listed (its device is there) but cannot be opened.
+            form->createEngine(s, buildPortList([](const std::string& name) {
+                                   return name == "COM7" || name == "COM41";
+                               }));
+            QCOMPARE(boxes_.texts.filter("COM41").size(), qsizetype(c.opens ? 0 : 1));
+            boxes_.texts.clear();
+            TOptionsDlg& dlg = *form->optionsDialog();
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            dlg.PortCB->lineEdit()->setFocus();
+            dlg.PortCB->lineEdit()->selectAll();
+            QTest::keyClicks(dlg.PortCB->lineEdit(), "COM42");
+            QTest::keyClick(dlg.PortCB->lineEdit(), Qt::Key_Return);
+            dlg.ErrorType[0]->setFocus();  // the field is left as well
+            dlg.accept();
+            // One box naming the port typed, none naming another port.
+            QCOMPARE(boxes_.texts.filter("portu").join('|'),
+                     u("Nie można otworzyć portu COM42. Zmień port !"));
+            QCOMPARE(form->engine().PortOpen(), c.opens);
+        }
+    }
+
+    void startUpMessagesAreNotHiddenByTheSplash() {
+        TSplashForm splash;
+        splash.show();
+        TMainForm form(ini());
+        engine::EngineSettings s;
+        s.port = "COM41";  // cannot be opened: the engine says so while the splash shows
+        s.pc2Port = engine::kNoPort;
+        form.createEngine(s, buildPortList(onCom7));
+        QVERIFY(!boxes_.texts.isEmpty());
+        QVERIFY(splash.isHidden());
     }
 
     void hubPropertiesFollowTheProtocol() {
@@ -259,7 +378,7 @@ private slots:
         whenModal([](QWidget* w) {
             auto* h = static_cast<TTarqCommHubPropForm*>(w);
             h->standardField()->setText("20000");
-            screenshot(*w, "hub_properties.png");
+            [&] { screenshot(*w, "hub_properties.png"); }();
             h->reject();
         });
         QVERIFY(!hub.showFor(0));

@@ -61,6 +61,7 @@ void TBillForm::build() {
     PaymentsSG->setObjectName("PaymentsSG");
     PaymentsSG->setHorizontalHeaderLabels(fromModel(titles));
     PaymentsSG->verticalHeader()->setVisible(false);
+    PaymentsSG->setTabKeyNavigation(false);
     PaymentsSG->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     const auto forms = receipt_.paymentForms();
     for (int row = 0; row < paymentRows; ++row) {
@@ -92,7 +93,7 @@ void TBillForm::build() {
     });
     closing->addWidget(PaymentsSG, 1, Qt::AlignTop);
 
-    auto* fields = new QFormLayout;
+    auto* fields = closing_ = new QFormLayout;
     DiscountLB = new QLabel(utf8("Rabat (do całości) %"));
     DiscountED = new QLineEdit;
     DiscountED->setObjectName("DiscountED");

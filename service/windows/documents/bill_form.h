@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -20,6 +21,7 @@ class TBillForm : public TDocumentForm {
 public:
     explicit TBillForm(TMainForm& main);
 
+    documents::DocumentKind kind() const override { return documents::DocumentKind::Receipt; }
     void loadFromFile(const QString& path) override;
     PrintOutcome print() override;
     void databaseCheck() override;
@@ -44,6 +46,8 @@ protected:
     void showReceipt();
     // Where a derived window puts fields of its own, above the lines.
     QGridLayout* extraFields() const { return extra_; }
+    // The closing fields beside the payment grid.
+    QFormLayout* closingFields() const { return closing_; }
 
     documents::ReceiptDocument receipt_;
 
@@ -52,6 +56,7 @@ private:
     void showPayments();
 
     QGridLayout* extra_;
+    QFormLayout* closing_;
     bool showing_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "service/engine/kr270.h"
 #include "service/windows/documents/lines_table.h"
 #include "service/windows/main_form.h"
+#include "service/windows/small_dialogs.h"
 
 namespace tarq::windows {
 TDocumentForm::TDocumentForm(TMainForm& main, QString untitledName, QString saveFilter,
@@ -24,10 +25,13 @@ TDocumentForm::TDocumentForm(TMainForm& main, QString untitledName, QString save
     setAttribute(Qt::WA_DeleteOnClose);
     setFileName(untitledName_);
     askSaveName = [this](const QString& proposed) {
-        QFileDialog dialog(this, QString(), proposed, saveFilter_);
+        QFileDialog dialog(this, utf8("Zapisz jako"), main_.currentFolder(), saveFilter_);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(suffix_);
-        dialog.selectFile(proposed);
+        // A named document proposes its own file; an untitled one its name in the folder.
+        const QFileInfo file(proposed);
+        if (file.isAbsolute()) dialog.setDirectory(file.absolutePath());
+        dialog.selectFile(file.fileName());
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().front();
@@ -70,9 +74,9 @@ LinesTable* TDocumentForm::makeLines(documents::LineGrid& lines,
 
 QHBoxLayout* TDocumentForm::makeLineButtons() {
     auto* buttons = new QHBoxLayout;
-    InsertLineBT = new QPushButton(utf8("Wstaw linię"));
-    DeleteLineBT = new QPushButton(utf8("Usuń linię"));
-    RecalcBT = new QPushButton(utf8("Podlicz"));
+    InsertLineBT = new QPushButton(utf8("&Wstaw linię"));
+    DeleteLineBT = new QPushButton(utf8("U&suń linię"));
+    RecalcBT = new QPushButton(utf8("Po&dlicz"));
     connect(InsertLineBT, &QPushButton::clicked, this, [this] { insertLine(); });
     connect(DeleteLineBT, &QPushButton::clicked, this, [this] { deleteLine(); });
     connect(RecalcBT, &QPushButton::clicked, this, [this] { recalculate(); });
@@ -106,14 +110,43 @@ void TDocumentForm::setFileName(const QString& path) {
     setWindowTitle(path == untitledName_ ? path : QFileInfo(path).fileName());
 }
 
+namespace {
+
+// What the window would drop of the document the file holds; empty when nothing.
+QString droppedDocument(const QString& path, documents::DocumentKind writer) {
+    using documents::DocumentKind;
+    const DocumentKind held = documents::documentKindOf(path.toStdString());
+    if (documents::keepsEveryField(held, writer)) return {};
+    switch (held) {
+        case DocumentKind::Invoice:
+            return utf8("fakturę");
+        case DocumentKind::Pharmacy:
+            return utf8("paragon apteczny");
+        default:
+            return utf8("paragon");
+    }
+}
+
+}  // namespace
+
 bool TDocumentForm::save() {
-    if (fileName_ == untitledName_) return saveAs();
+    if (fileName_ == untitledName_ || !droppedDocument(fileName_, kind()).isEmpty())
+        return saveAs();
     return guarded([this] { saveToFile(); });
 }
 
 bool TDocumentForm::saveAs() {
     const QString chosen = askSaveName(fileName_);
     if (chosen.isEmpty()) return false;
+    // Another file chosen over is the technician's call; the one read is not written poorer.
+    const bool same =
+        QFileInfo(chosen).absoluteFilePath() == QFileInfo(fileName_).absoluteFilePath();
+    if (const QString held = same ? droppedDocument(chosen, kind()) : QString(); !held.isEmpty()) {
+        showError(toModel(utf8("Plik „%1” zawiera %2 z polami, których to okno nie zapisuje. "
+                               "Zapisz dokument pod inną nazwą.")
+                              .arg(QFileInfo(chosen).fileName(), held)));
+        return false;
+    }
     const QString previous = fileName_;
     fileName_ = chosen;
     if (!guarded([this] { saveToFile(); })) {
@@ -121,6 +154,7 @@ bool TDocumentForm::saveAs() {
         return false;
     }
     setFileName(chosen);
+    main_.setCurrentFolder(QFileInfo(chosen).absolutePath());
     return true;
 }
 
@@ -152,23 +186,26 @@ bool TDocumentForm::guarded(const std::function<void()>& step) {
 }
 
 PrintOutcome TDocumentForm::printPlan(const documents::PrintPlan& plan) {
+    // The error dialog shows what this print sent, not what came before it.
+    main_.clearSequences();
     PrintOutcome outcome = PrintOutcome::Stopped;
     guarded([&] { outcome = runPrintPlan(plan, kr(), *this); });
     return outcome;
 }
 
 bool TDocumentForm::stopAfterLineError(const std::string& question) {
-    return QMessageBox::critical(this, main_.windowTitle(), QString::fromStdString(question),
-                                 QMessageBox::No | QMessageBox::Ok,
-                                 QMessageBox::No) == QMessageBox::Ok;
+    return showMessageBox(this, QMessageBox::Critical, main_.windowTitle(),
+                          QString::fromStdString(question), QMessageBox::No | QMessageBox::Ok,
+                          QMessageBox::No) == QMessageBox::Ok;
 }
 
 void TDocumentForm::showError(const std::string& text) {
-    QMessageBox::critical(this, main_.windowTitle(), QString::fromStdString(text));
+    showMessageBox(this, QMessageBox::Critical, main_.windowTitle(), QString::fromStdString(text));
 }
 
 void TDocumentForm::showTime(const std::string& text) {
-    QMessageBox::information(this, main_.windowTitle(), QString::fromStdString(text));
+    showMessageBox(this, QMessageBox::Information, main_.windowTitle(),
+                   QString::fromStdString(text));
 }
 
 }  // namespace tarq::windows

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "service/documents/document_kind.h"
 #include "service/documents/document_settings.h"
 #include "service/windows/documents/plan_runner.h"
 
@@ -32,10 +33,14 @@ public:
     TDocumentForm(TMainForm& main, QString untitledName, QString saveFilter, QString suffix);
 
     QString fileName() const { return fileName_; }
-    // "&Zapisz": writes the named file; an untitled document asks for a name first.
+    // The document this window writes.
+    virtual documents::DocumentKind kind() const = 0;
+    // "&Zapisz": writes the named file; an untitled document, or a file that holds fields this
+    // window does not write (an invoice in a receipt window), asks for a name first.
     bool save();
-    // "Zapisz &jako...": the name comes from `askSaveName` (the save dialog unless a test
-    // replaces it); empty when cancelled.
+    // "Zapisz &jako...": the name comes from `askSaveName` (the save dialog, in the main
+    // window's document folder, unless a test replaces it); empty when cancelled. The name of
+    // a file whose fields this window would drop is refused.
     bool saveAs();
     std::function<QString(const QString& proposed)> askSaveName;
 

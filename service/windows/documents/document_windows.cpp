@@ -5,9 +5,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 
 #include "service/windows/documents/bill_form.h"
 #include "service/windows/documents/invoice_form.h"
+#include "service/windows/documents/lines_table.h"
 #include "service/windows/documents/pharm_receipt_form.h"
 #include "service/windows/main_form.h"
 
@@ -45,6 +47,18 @@ void mergeMenus(TMainForm& main, TDocumentForm* active) {
     main.action("FPSend")->setEnabled(true);
 }
 
+// A new window keeps the place the area gives it as far as it fits, and shrinks to fit: no part
+// of it starts outside the area.
+void placeWithin(QMdiSubWindow* sub, const QRect& area) {
+    if (area.isEmpty()) return;
+    QRect g = sub->geometry();
+    g.setSize(g.size().boundedTo(area.size()));
+    if (g.right() > area.right()) g.moveRight(area.right());
+    if (g.bottom() > area.bottom()) g.moveBottom(area.bottom());
+    g.moveTopLeft(QPoint(std::max(g.left(), area.left()), std::max(g.top(), area.top())));
+    sub->setGeometry(g);
+}
+
 }  // namespace
 
 TDocumentForm* documentWindow(QWidget* widget) {
@@ -70,7 +84,9 @@ TDocumentForm* openDocumentWindow(TMainForm& main, int type) {
     QMdiSubWindow* sub = main.mdiArea()->addSubWindow(form);
     sub->resize(form->size());
     sub->show();
+    placeWithin(sub, main.mdiArea()->viewport()->rect());
     main.mdiArea()->setActiveSubWindow(sub);
+    form->LinesSG->setFocus();
     return form;
 }
 

@@ -3,9 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "platform/locale_settings.h"
 #include "service/documents/document_files.h"
@@ -73,7 +76,9 @@ void TInvoiceForm::buildInvoiceFields() {
     BuyerEd = line("BuyerEd", 40);
     SellerEd = line("SellerEd", 40);
 
-    // Label and field pairs, two to a row.
+    // Label and field pairs, two to a row; the buyer's and the seller's text under their
+    // options, which name them. Compact enough for the window to fit a 1024×768 screen with
+    // room for the lines.
     const std::pair<const char*, QWidget*> pairs[] = {
         {"Numer Faktury:", InvoiceNumberEd},
         {"NIP:", NIPEd},
@@ -96,23 +101,30 @@ void TInvoiceForm::buildInvoiceFields() {
         grid->addWidget(pairs[i].second, row, column + 1);
     }
     ++row;
-    grid->addWidget(new QLabel(utf8("Kupujący")), row, 0, 1, 2);
-    grid->addWidget(new QLabel(utf8("Sprzedający")), row, 2, 1, 2);
-    ++row;
     grid->addWidget(BuyerEd, row, 0, 1, 2);
     grid->addWidget(SellerEd, row, 2, 1, 2);
     ++row;
     grid->addWidget(new QLabel(utf8("Zapłacono")), row, 0);
     grid->addWidget(PayInEd, row, 1);
+    auto* marks = new QHBoxLayout;
+    marks->addWidget(MarginChb);
+    marks->addWidget(TrExitShortEndCB);
+    marks->addStretch();
+    grid->addLayout(marks, row, 2, 1, 2);
     ++row;
-    grid->addWidget(InvoiceSignChb, row, 0, 1, 2);
-    grid->addWidget(MarginChb, row, 2);
-    grid->addWidget(TrExitShortEndCB, row, 3);
-    ++row;
-    grid->addWidget(SkipDescriptionChb, row, 0, 1, 2);
-    grid->addWidget(SkipCurrenctRecordChb, row, 2, 1, 2);
+    auto* skips = new QHBoxLayout;
+    skips->addWidget(InvoiceSignChb);
+    skips->addWidget(SkipDescriptionChb);
+    skips->addWidget(SkipCurrenctRecordChb);
+    skips->addStretch();
+    grid->addLayout(skips, row, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    // The footer lines beside the payments, where the hidden receipt fields leave room.
+    layout()->removeWidget(FooterLB);
+    layout()->removeWidget(FooterME);
+    closingFields()->addRow(FooterLB);
+    closingFields()->addRow(FooterME);
 
     const auto text = [this](QLineEdit* edit, std::string InvoiceFields::*member) {
         connect(edit, &QLineEdit::textChanged, this, [this, member](const QString& t) {

@@ -14,6 +14,7 @@ class TInvoiceForm : public TBillForm {
 public:
     explicit TInvoiceForm(TMainForm& main);
 
+    documents::DocumentKind kind() const override { return documents::DocumentKind::Invoice; }
     void loadFromFile(const QString& path) override;
     PrintOutcome print() override;
     documents::InvoiceDocument invoice() const;

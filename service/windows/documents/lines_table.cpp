@@ -1,6 +1,7 @@
 #include "service/windows/documents/lines_table.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace tarq::windows {
@@ -46,6 +47,9 @@ LinesTable::LinesTable(documents::LineGrid& lines, const std::vector<std::string
     // The name column takes whatever width the others leave.
     horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(false);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     connect(this, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (refreshing_) return;
         const QTableWidgetItem* it = item(row, column);
@@ -53,6 +57,7 @@ LinesTable::LinesTable(documents::LineGrid& lines, const std::vector<std::string
         emit edited();
     });
     refresh();
+    setCurrentCell(0, 0);  // typing goes to the first line's name at once
 }
 
 void LinesTable::refresh() {
@@ -82,6 +87,17 @@ void LinesTable::setCellText(int line, int column, const QString& text) {
 QString LinesTable::cellText(int line, int column) const {
     const QTableWidgetItem* it = item(line - 1, column);
     return it ? it->text() : QString();
+}
+
+void LinesTable::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
+        for (QTableWidgetItem* it : selectedItems())
+            it->setText(QString());
+        if (QTableWidgetItem* it = currentItem(); it && selectedItems().isEmpty())
+            it->setText(QString());
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
 }
 
 bool LinesTable::viewportEvent(QEvent* event) {

@@ -2,6 +2,8 @@
 // The lines grid of a document window over the document's LineGrid: the table's rows are the
 // grid's rows 1 .. 299 (its header is the title row), an edited cell goes into the document at
 // once, and the table shows the document again after the document changed underneath it.
+// Typing starts editing a cell; Tab inside a cell goes on to the next cell, Tab on the grid
+// leaves it for the window's next field.
 #include <QTableWidget>
 #include <string>
 #include <vector>
@@ -29,6 +31,8 @@ signals:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    // Delete empties the selected cells.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     documents::LineGrid& lines_;

@@ -15,6 +15,7 @@ class TPharmReceiptForm : public TDocumentForm {
 public:
     explicit TPharmReceiptForm(TMainForm& main);
 
+    documents::DocumentKind kind() const override { return documents::DocumentKind::Pharmacy; }
     void loadFromFile(const QString& path) override;
     PrintOutcome print() override;
     void databaseCheck() override;

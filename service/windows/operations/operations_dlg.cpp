@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -34,6 +35,7 @@
 #include "service/sequences/page_snapshot.h"
 #include "service/windows/operations/page_table.h"
 #include "service/windows/operations/sent_sequence_page.h"
+#include "service/windows/small_dialogs.h"
 
 #include "service/windows/operations/qt_text.h"
 
@@ -54,8 +56,7 @@ void fillTree(QTreeWidget* tree) {
     tree->expandAll();
 }
 
-constexpr const char* kOprFilter =
-    "Pliki operacji sterujących(*.opr) (*.opr);;Wszystkie pliki (*.*) (*)";
+constexpr const char* kOprFilter = "Pliki operacji sterujących (*.opr);;Wszystkie pliki (*)";
 
 // Pages that send nothing, or only settle settings, show no execution time.
 bool timed(int number) {
@@ -71,13 +72,16 @@ TOperationsDlg::TOperationsDlg(engine::TKR270& kr, QWidget* parent)
     setObjectName("OperationsDlg");
     setWindowTitle(u("Operacje sterujace drukarki fiskalnej"));
     recorder_.SetEnveloped([this] { return kr_.ProtocolVersion == 1; });
-    showMessage = [this](const QString& text) { QMessageBox::critical(this, windowTitle(), text); };
+    showMessage = [this](const QString& text) {
+        showMessageBox(this, QMessageBox::Critical, windowTitle(), text);
+    };
     askRepeatCount = [this] {
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, u("Ilość powtórzeń"),
-                                                   u("Ile razy wykonać zarejestrowane operacje?"),
-                                                   QLineEdit::Normal, "1", &ok);
-        return ok ? text : QString();
+        QInputDialog dialog(this);
+        dialog.setWindowTitle(u("Ilość powtórzeń"));
+        dialog.setLabelText(u("Ile razy wykonać zarejestrowane operacje?"));
+        dialog.setTextValue("1");
+        fitTitle(dialog);
+        return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
     };
     askMode = [this] { return askRecordingMode(this); };
     askOperationsFile = [this](bool save) {
@@ -136,7 +140,17 @@ TOperationsDlg::TOperationsDlg(engine::TKR270& kr, QWidget* parent)
     idleButtons();
     printerVersionChanged(kr_.PrinterVersion());
     Tree->setCurrentItem(Tree->topLevelItem(0));
-    resize(860, 600);
+    // The tree as wide as its longest label; the pages take the rest of a window that fits
+    // the screen.
+    const int treeWidth = static_cast<QAbstractItemView*>(Tree)->sizeHintForColumn(0) +
+                          2 * Tree->frameWidth() +
+                          style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
+    TreePageControlPC->setMinimumWidth(treeWidth);
+    QSize size(1000, 720);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
+    resize(size);
+    split->setSizes({treeWidth, size.width() - treeWidth});
 }
 
 TOperationsDlg::~TOperationsDlg() {
@@ -443,7 +457,8 @@ int TOperationsDlg::chooseInsertPage() {
         connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
         connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
         layout->addWidget(box);
-        dialog.resize(TreePageControlPC->size());
+        dialog.resize(TreePageControlPC->size() + QSize(60, 0));
+        fitTitle(dialog);
         if (dialog.exec() != QDialog::Accepted) return -1;
         const auto* item = tree->currentItem();
         const int number = item ? item->data(0, Qt::UserRole).toInt() : -1;
@@ -495,6 +510,7 @@ bool TOperationsDlg::editOperation(sequences::TSequence& op) {
     });
     connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     dialog.resize(PageControl->size().expandedTo(QSize(480, 360)));
+    fitTitle(dialog);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     kr_.SuppressSend = false;
     if (own) own->show();

@@ -45,8 +45,8 @@ QString pageFileFilter(const char* extension) {
     };
     for (const auto& r : rows)
         if (std::strcmp(r.extension, extension) == 0)
-            return QString::fromUtf8(r.filter) + QString::fromUtf8(";;Wszystkie pliki (*.*) (*)");
-    return QString::fromUtf8("Wszystkie pliki (*.*) (*)");
+            return QString::fromUtf8(r.filter) + QString::fromUtf8(";;Wszystkie pliki (*)");
+    return QString::fromUtf8("Wszystkie pliki (*)");
 }
 
 void savePageFile(const TPanelPage& page, const QString& path, const char* extension) {

@@ -26,6 +26,7 @@
 #include "service/windows/operations/page_text.h"
 
 #include "service/windows/operations/qt_text.h"
+#include "service/windows/small_dialogs.h"
 
 namespace tarq::windows::operations {
 namespace {
@@ -133,9 +134,14 @@ TPanelPage::TPanelPage(int tag, QWidget* parent) : QWidget(parent), tag_(tag) {
                                                    filter);
     };
     askItem = [this](const QString& title, const QStringList& items) {
-        bool ok = false;
-        const QString item = QInputDialog::getItem(this, title, title, items, 0, false, &ok);
-        return ok ? static_cast<int>(items.indexOf(item)) : -1;
+        QInputDialog dialog(this);
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(title);
+        dialog.setComboBoxItems(items);
+        dialog.setComboBoxEditable(false);
+        fitTitle(dialog);
+        if (dialog.exec() != QDialog::Accepted) return -1;
+        return static_cast<int>(items.indexOf(dialog.textValue()));
     };
 }
 
@@ -258,16 +264,20 @@ void TCommandPage::build() {
     bold.setBold(true);
     title->setFont(bold);
     outer->addWidget(title);
-    auto* form = new QFormLayout;
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    outer->addLayout(form);
+    // Fields with a caption beside them, and the grids and memos that take the page's width.
+    struct Placed {
+        QWidget* caption;  // beside the field; nullptr for a check box
+        QWidget* field;
+        bool wide;
+    };
+    std::vector<Placed> placed;
     for (const auto& f : row_.fields) {
         const QString name = QString::fromLatin1(f.name);
         QWidget* w = nullptr;
         switch (f.kind) {
             case FieldKind::Edit:
                 w = new QLineEdit(u(f.value));
-                form->addRow(u(f.label), w);
+                placed.push_back({new QLabel(u(f.label)), w, false});
                 break;
             case FieldKind::Combo: {
                 auto* c = new QComboBox;
@@ -282,23 +292,25 @@ void TCommandPage::build() {
                     c->addItem(item);
                 }
                 c->setCurrentIndex(selected);
+                // The box may be narrower than its longest line, which its list shows whole.
+                c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                c->setMinimumContentsLength(12);
                 w = c;
-                form->addRow(u(f.label), w);
+                placed.push_back({new QLabel(u(f.label)), w, false});
                 break;
             }
             case FieldKind::Check: {
                 auto* c = new QCheckBox(u(f.label));
                 c->setChecked(std::string_view(f.value) == "1");
                 w = c;
-                form->addRow(w);
+                placed.push_back({nullptr, w, false});
                 break;
             }
             case FieldKind::Memo: {
                 auto* m = new QPlainTextEdit(u(f.value));
                 m->setLineWrapMode(QPlainTextEdit::NoWrap);
                 w = m;
-                form->addRow(new QLabel(u(f.label)));
-                form->addRow(w);
+                placed.push_back({new QLabel(u(f.label)), w, true});
                 break;
             }
             case FieldKind::Lines: {
@@ -308,8 +320,7 @@ void TCommandPage::build() {
                 r->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
                 r->setPlainText(u(f.value));
                 w = r;
-                form->addRow(new QLabel(u(f.label)));
-                form->addRow(w);
+                placed.push_back({new QLabel(u(f.label)), w, true});
                 break;
             }
             case FieldKind::Grid: {
@@ -320,14 +331,14 @@ void TCommandPage::build() {
                 g->verticalHeader()->setDefaultSectionSize(20);
                 fillGrid(g, u(f.value));
                 w = g;
-                form->addRow(w);
+                placed.push_back({nullptr, w, true});
                 break;
             }
             case FieldKind::Output: {
                 auto* l = new QLabel(u(f.value));
                 l->setTextInteractionFlags(Qt::TextSelectableByMouse);
                 w = l;
-                form->addRow(u(f.label), w);
+                placed.push_back({new QLabel(u(f.label)), w, false});
                 break;
             }
         }
@@ -339,6 +350,37 @@ void TCommandPage::build() {
                 connect(c, &QComboBox::currentIndexChanged, this,
                         [this] { guard([this] { press(0); }); });
         }
+    }
+    // The short fields in one column, or in two when one would not fit the panel's height;
+    // grids and memos below them across the page.
+    constexpr std::size_t kOneColumn = 12;
+    std::vector<const Placed*> narrow, wide;
+    for (const auto& p : placed)
+        (p.wide ? wide : narrow).push_back(&p);
+    const auto formOf = [](auto first, auto last) {
+        auto* form = new QFormLayout;
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        for (auto it = first; it != last; ++it) {
+            if ((*it)->caption)
+                form->addRow((*it)->caption, (*it)->field);
+            else
+                form->addRow((*it)->field);
+        }
+        return form;
+    };
+    if (narrow.size() > kOneColumn) {
+        auto* columns = new QHBoxLayout;
+        const auto half = narrow.begin() + static_cast<std::ptrdiff_t>((narrow.size() + 1) / 2);
+        columns->addLayout(formOf(narrow.begin(), half), 1);
+        columns->addSpacing(12);
+        columns->addLayout(formOf(half, narrow.end()), 1);
+        outer->addLayout(columns);
+    } else {
+        outer->addLayout(formOf(narrow.begin(), narrow.end()));
+    }
+    for (const Placed* p : wide) {
+        if (p->caption) outer->addWidget(p->caption);
+        outer->addWidget(p->field, 1);
     }
     std::vector<QPushButton*> row;  // the file buttons first, then the page's own
     if (const char* extension = row_.fileExtension) {
@@ -368,9 +410,7 @@ void TCommandPage::build() {
         row.push_back(b);
         buttons_.push_back(b);
     }
-    if (row_.fields.empty() ||
-        (row_.fields.back().kind != FieldKind::Memo && row_.fields.back().kind != FieldKind::Lines))
-        outer->addStretch();
+    if (wide.empty()) outer->addStretch();
     // Right-aligned rows of at most four, so that a page with many buttons needs no scrolling.
     constexpr std::size_t kPerRow = 4;
     for (std::size_t first = 0; first < row.size(); first += kPerRow) {

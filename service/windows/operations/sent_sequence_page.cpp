@@ -1,12 +1,13 @@
 #include "service/windows/operations/sent_sequence_page.h"
 
 #include <QFileDialog>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QVBoxLayout>
 
 #include "comm/control_chars.h"
 #include "comm/frame_codec.h"
@@ -37,35 +38,43 @@ std::string refreshCheckCode(const std::string& bytes) {
 
 TSentSequencePage::TSentSequencePage(QWidget* parent) : TPanelPage(47, parent) {
     setObjectName("TS47");
-    auto* grid = new QGridLayout(this);
+    // Rows that fit the page's width: the control characters, the code and the check code,
+    // then the file buttons and the send button on the right.
+    auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(u("Sekwencja wysłana"));
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    grid->addWidget(title, 0, 0, 1, 8);
+    layout->addWidget(title);
     SendSequenceME = new QPlainTextEdit;
     SendSequenceME->setObjectName("SendSequenceME");
-    grid->addWidget(SendSequenceME, 1, 0, 1, 8);
-    int col = 0;
+    layout->addWidget(SendSequenceME, 1);
+    auto* characters = new QHBoxLayout;
     for (const char* name : {"ESC", "CR", "ENQ", "DLE", "BEL", "CAN"}) {
         auto* b = new QPushButton(QString("<%1>").arg(name));
         b->setObjectName(QString("Insert%1BT").arg(name));
         connect(b, &QPushButton::clicked, this,
                 [this, name] { SendSequenceME->insertPlainText(QString("<%1>").arg(name)); });
-        grid->addWidget(b, 2, col++);
+        characters->addWidget(b);
     }
+    characters->addStretch();
+    layout->addLayout(characters);
+    auto* code = new QHBoxLayout;
     CodeED = new QLineEdit("FF");
     CodeED->setObjectName("CodeED");
     CodeED->setMaximumWidth(40);
-    grid->addWidget(CodeED, 2, col++);
-    auto* code = new QPushButton(u("®"));
-    code->setObjectName("InsertCodeBT");
-    connect(code, &QPushButton::clicked, this, [this] { insertCode(); });
-    grid->addWidget(code, 2, col++);
+    code->addWidget(CodeED);
+    auto* insert = new QPushButton(u("®"));
+    insert->setObjectName("InsertCodeBT");
+    connect(insert, &QPushButton::clicked, this, [this] { insertCode(); });
+    code->addWidget(insert);
     auto* check = new QPushButton(u("Wylicz i uaktualnij sume kontrolna"));
     check->setObjectName("CheckSumBT");
     connect(check, &QPushButton::clicked, this, [this] { updateCheckCode(); });
-    grid->addWidget(check, 3, 0, 1, 4);
+    code->addWidget(check);
+    code->addStretch();
+    layout->addLayout(code);
+    auto* files = new QHBoxLayout;
     auto* open = new QPushButton(u("Otwórz..."));
     open->setObjectName("OpenSequenceBT");
     auto* save = new QPushButton(u("Zapisz..."));
@@ -73,14 +82,16 @@ TSentSequencePage::TSentSequencePage(QWidget* parent) : TPanelPage(47, parent) {
     SendSequenceBT = new QPushButton(u("Wyslij"));
     SendSequenceBT->setObjectName("SendSequenceBT");
     SendSequenceBT->setProperty("tag", 1);
-    grid->addWidget(open, 3, 4, 1, 1);
-    grid->addWidget(save, 3, 5, 1, 1);
-    grid->addWidget(SendSequenceBT, 3, 6, 1, 2);
+    SendSequenceBT->setMinimumWidth(90);
+    files->addStretch();
+    files->addWidget(open);
+    files->addWidget(save);
+    files->addWidget(SendSequenceBT);
+    layout->addLayout(files);
     connect(SendSequenceBT, &QPushButton::clicked, this,
             [this] { guard([this] { pressCommand(); }); });
     askFile = [this](bool forSave) {
-        const QString filter =
-            u("Pliki sekwencji sterujących(*.seq) (*.seq);;Wszystkie pliki (*.*) (*)");
+        const QString filter = u("Pliki sekwencji sterujących (*.seq);;Wszystkie pliki (*)");
         return forSave ? QFileDialog::getSaveFileName(
                              this, u("Do jakiego pliku zapisać sekwencję sterującą?"), {}, filter)
                        : QFileDialog::getOpenFileName(

@@ -18,6 +18,7 @@
 #include "service/sequences/sequence_files.h"
 
 #include "service/windows/operations/qt_text.h"
+#include "service/windows/small_dialogs.h"
 
 namespace tarq::windows::operations {
 TSequencesForm::TSequencesForm(OperationEditor editor, QWidget* parent)
@@ -68,6 +69,7 @@ TSequencesForm::TSequencesForm(OperationEditor editor, QWidget* parent)
         dialog.setTextValue("1000");
         dialog.setOkButtonText("OK");
         dialog.setCancelButtonText(u("Anuluj"));
+        fitTitle(dialog);
         ok = dialog.exec() == QDialog::Accepted;
         return ok ? dialog.textValue().left(255) : QString();
     };
@@ -183,7 +185,6 @@ int askRecordingMode(QWidget* parent) {
     QDialog dialog(parent);
     dialog.setObjectName("SeqRegModeForm");
     dialog.setWindowTitle(u("Rejestrowanie operacji"));
-    dialog.resize(224, 102);
     auto* layout = new QVBoxLayout(&dialog);
     auto* anew = new QRadioButton(u("Rozpocznij rejestrowanie od nowa  "));
     auto* append = new QRadioButton(u("Dopisz do zarejestrowanych operacji  "));
@@ -196,6 +197,7 @@ int askRecordingMode(QWidget* parent) {
     QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(box);
+    fitTitle(dialog);
     if (dialog.exec() != QDialog::Accepted) return -1;
     return anew->isChecked() ? 0 : 1;
 }
