@@ -156,7 +156,9 @@ TEST_F(EngineWire, ClockQueryReadsNoErrorReport) {
     EXPECT_EQ(kr->ReadClock(), "");
     EXPECT_FALSE(kr->QueryAnswered());
     ASSERT_EQ(view.errors.size(), 1u);
-    EXPECT_EQ(view.errors[0], "Last error code: 1022\r\nLast sequence ID: #c");
+    EXPECT_EQ(view.errors[0], "Last error code: 1022\r\n" +
+                                  utf8ToSystem("Nierozpoznany rozkaz (Kod błędu: 1022)") +
+                                  "\r\nLast sequence ID: #c");
     EXPECT_TRUE(kr->AutoErrorReply);
 }
 

@@ -153,15 +153,19 @@ TEST_F(Playback, AHostileDelayIsCappedAndCtrlCEndsTheWait) {
     TSequences list;
     list.Add({"Stan kasy", 2000000000, wire::buildFrame("#t", true), 0, {}});
     ASSERT_TRUE(WriteOperationsFile(path("slow.opr"), list));
-    // Ctrl-C after a second; a program that went on waiting would be killed 3 s later.
+    // Ctrl-C once the wait has begun; a program that went on waiting is killed 10 s later.
     std::ostringstream printerLog;
     test::ProgramRun run;
     {
         EngineOnPrinter printer(0, false, "COM7", &printerLog);
         printer.kr->ClosePort();
-        run = test::runProgram("timeout --preserve-status -s INT -k 3 1 " +
-                               std::string(FPSERVICE_PATH) + " play " + path("slow.opr") +
-                               " --port COM7");
+        const std::string out = path("play.out");
+        run = test::runProgram(
+            "sh -c '" + std::string(FPSERVICE_PATH) + " play " + path("slow.opr") +
+            " --port COM7 >" + out + " 2>&1 & pid=$!; i=0; "
+            "while ! grep -q waiting " + out + " && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; "
+            "kill -INT $pid; (sleep 10; kill -KILL $pid) >/dev/null 2>&1 & w=$!; "
+            "wait $pid; code=$?; kill $w; cat " + out + "; exit $code'");
     }
     EXPECT_EQ(run.exitCode, 130) << run.output;
     EXPECT_NE(run.output.find("stored delay 2000000000 ms is longer than 600000 ms; waiting "

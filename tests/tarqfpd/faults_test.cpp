@@ -185,8 +185,9 @@ TEST_F(ServiceTest, MissingPrinterSaysWhy) {
 // hold only so many; the others print meanwhile.
 TEST_F(ServiceTest, SlowClientsStopNobodyElse) {
     Shutdown();
-    config.headerSeconds = 1;
-    config.bodySeconds = 1;
+    // Long enough that all twelve are connected before the first is cut, even on a busy machine.
+    config.headerSeconds = 3;
+    config.bodySeconds = 3;
     config.maxConnectionsPerAddress = 8;
     Start();
     ProgramRates("front");

@@ -81,7 +81,7 @@ public:
     std::string WaitFor(const std::string& session, const std::string& expression,
                         const std::string& text) {
         std::string value;
-        const auto until = Clock::now() + std::chrono::seconds(15);
+        const auto until = Clock::now() + std::chrono::seconds(40);  // hang guard for a busy machine
         while (Clock::now() < until) {
             const Json v = Evaluate(session, expression);
             value = v.is_string() ? v.get<std::string>() : v.dump();
@@ -132,7 +132,8 @@ TEST_F(ServiceTest, StatusPagePrintsATestReceiptInABrowser) {
     const std::string state =
         "document.querySelector('tr[data-printer=front] td:nth-child(4)')"
         "?.textContent ?? ''";
-    EXPECT_EQ(browser.WaitFor(session, state, "ready"), "ready");
+    EXPECT_EQ(browser.WaitFor(session, state, "ready"), "ready")
+        << browser.Evaluate(session, "document.getElementById('message').textContent").dump();
 
     browser.Evaluate(session, "document.querySelector('button[data-printer=front]').click(); true");
     const std::string message =
