@@ -29,6 +29,16 @@ QPushButton* button(QDialogButtonBox* box, const char* caption, QDialogButtonBox
     return box->addButton(u(caption), role);
 }
 
+// "OK" (the default) and "Anuluj" at the foot of a dialog, accepting and rejecting it.
+void addOkCancel(QDialog& dialog, QBoxLayout& layout) {
+    auto* buttons = new QDialogButtonBox;
+    button(buttons, "OK", QDialogButtonBox::AcceptRole)->setDefault(true);
+    button(buttons, "Anuluj", QDialogButtonBox::RejectRole);
+    layout.addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+}
+
 }  // namespace
 
 void fitTitle(QWidget& window) {
@@ -147,12 +157,7 @@ TTarqCommHubPropForm::TTarqCommHubPropForm(QWidget* parent) : QDialog(parent) {
     times->addRow(u("Standardowy:"), standard_);
     times->addRow(u("Podczas testów:"), test_);
     layout->addWidget(group);
-    auto* buttons = new QDialogButtonBox;
-    button(buttons, "OK", QDialogButtonBox::AcceptRole)->setDefault(true);
-    button(buttons, "Anuluj", QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    addOkCancel(*this, *layout);
     fitTitle(*this);
 }
 
@@ -193,12 +198,7 @@ TPortSettingsDlg::TPortSettingsDlg(const QString& portName, QWidget* parent) : Q
     form->addRow(u("&Parzystość:"), ParityCB);
     form->addRow(u("Bity &stopu:"), StopBitsCB);
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox;
-    button(buttons, "OK", QDialogButtonBox::AcceptRole)->setDefault(true);
-    button(buttons, "Anuluj", QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    addOkCancel(*this, *layout);
     fitTitle(*this);
 }
 
