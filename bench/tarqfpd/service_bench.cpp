@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "bench/tarqfpd/bench_receipt.h"
 #include "driverlib/control/fiscal_printer.h"
 #include "tools/fpsim/transports.h"
 #include "tools/fpsim/virtual_printer.h"
@@ -27,12 +28,8 @@ using Json = nlohmann::json;
 namespace fs = std::filesystem;
 namespace fpsim = tarq::fpsim;
 
-const Json kRates = Json::parse(R"({"call":"ProgramTaxRates","args":[23,8,5]})");
-const Json kReceipt = Json::parse(R"([
-    {"call":"OpenReceipt"},
-    {"call":"ReceiptItem","args":["Chleb","B",4.5,2,"szt",9]},
-    {"call":"ReceiptItem","args":["Maslo","A","7.99",1,"szt","7.99"]},
-    {"call":"CloseReceipt","args":[16.99,20,0,0]}])");
+using tarq::bench::kRates;
+using tarq::bench::kReceipt;
 
 struct Line {
     Line(unsigned baud, int delayMs) {

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/tarqfpd/bench_receipt.h"
 #include "driverlib/control/fiscal_printer.h"
 #include "tools/fpsim/transports.h"
 #include "tools/fpsim/virtual_printer.h"
@@ -37,12 +38,8 @@ namespace fs = std::filesystem;
 namespace fpsim = tarq::fpsim;
 using namespace tarq::tarqfpd;
 
-const Json kRates = Json::parse(R"({"call":"ProgramTaxRates","args":[23,8,5]})");
-const Json kReceipt = Json::parse(R"([
-    {"call":"OpenReceipt"},
-    {"call":"ReceiptItem","args":["Chleb","B",4.5,2,"szt",9]},
-    {"call":"ReceiptItem","args":["Maslo","A","7.99",1,"szt","7.99"]},
-    {"call":"CloseReceipt","args":[16.99,20,0,0]}])");
+using tarq::bench::kRates;
+using tarq::bench::kReceipt;
 const std::string kSpeed = "Speed=115200;Timeout=1000";
 
 struct Line {
