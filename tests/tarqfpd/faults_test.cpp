@@ -237,6 +237,8 @@ TEST_F(ServiceTest, BusyPrinterKeepsItsQueueToItself) {
         waiting.push_back(std::make_unique<RawClient>(port));
         waiting.back()->Send(PostText(port, token, "/printers/back/requests",
                                       Document("back-" + std::to_string(i))));
+        // The first is on the printer before the others come, so that two of them wait.
+        if (i == 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto start = Clock::now();
