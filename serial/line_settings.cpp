@@ -86,6 +86,11 @@ int applyLineSettings(int fd, const LineSettings& s) {
     return 0;
 }
 
+bool lineHasHardware(int fd) {
+    serial_struct info{};
+    return ioctl(fd, TIOCGSERIAL, &info) != 0 || info.type != PORT_UNKNOWN;
+}
+
 LineErrorCounts readLineErrorCounts(int fd) {
     struct serial_icounter_struct ic {};
     if (ioctl(fd, TIOCGICOUNT, &ic) != 0) return {};

@@ -24,6 +24,10 @@ struct LineSettings {
 // characters), dcbDtrEnable / dcbRtsEnable (modem lines raised, where the line has them).
 int applyLineSettings(int fd, const LineSettings& settings);
 
+// False for a serial port the kernel lists but no hardware stands behind (ttyS of a UART that
+// is not there); true for every other line, pseudo-terminals and USB adapters included.
+bool lineHasHardware(int fd);
+
 struct LineErrorCounts {
     int overrun = 0, parity = 0, frame = 0, brk = 0, bufOverrun = 0;
 };

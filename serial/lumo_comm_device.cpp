@@ -65,7 +65,15 @@ void TLumoCommDevice::SetActive(bool active) {
 }
 
 std::string TLumoCommDevice::PortPath() const {
-    return resolvePortPath(*parsePortName(portName_));
+    return portPath_.empty() ? resolvePortPath(*parsePortName(portName_)) : portPath_;
+}
+
+void TLumoCommDevice::SetPortPath(const std::string& path) {
+    if (path == portPath_) return;
+    const bool wasActive = Active();
+    close();
+    portPath_ = path;
+    if (wasActive) open();
 }
 
 void TLumoCommDevice::open() {
@@ -79,6 +87,8 @@ void TLumoCommDevice::open() {
         fd = -1;
     }
     if (fd < 0) {
+        lastStatus_ = csSystemError;
+        lastCommError_ = err;
         if (OnOpenError) {
             OnOpenError(*this);
             return;

@@ -54,7 +54,9 @@ public:
     TLumoCommDevice& operator=(const TLumoCommDevice&) = delete;
 
     bool Active() const { return fd_ >= 0; }
-    // Opening may raise ELumoCommError (no OnOpenError handler); the device then stays inactive.
+    // Opening may raise ELumoCommError (no OnOpenError handler); the device then stays inactive
+    // with LastStatus() csSystemError and LastCommError() the errno (EBUSY: another program
+    // holds the line).
     void SetActive(bool active);
 
     const std::string& PortName() const { return portName_; }
@@ -62,8 +64,11 @@ public:
     // an open port closes it and opens the new one.
     void SetPortName(const std::string& name);
     TLumoPortKind PortKind() const { return kind_; }
-    // The device path the current name resolves to now.
+    // The device path the current name resolves to now, or the one SetPortPath gave.
     std::string PortPath() const;
+    // Opens `path` in place of the name's path: a line a scan found that no port name reaches.
+    // Empty returns to the name's path. Like renaming, it reopens an open port.
+    void SetPortPath(const std::string& path);
 
     // Line settings; each setter stores the value and applies the settings to an open port.
     const LineSettings& Settings() const { return settings_; }
@@ -154,6 +159,7 @@ private:
 
     int fd_ = -1;
     std::string portName_ = "COM1";
+    std::string portPath_;  // empty: the name's path
     TLumoPortKind kind_ = pkSerial;
     LineSettings settings_;
     TLumoCommStatus lastStatus_ = csOk;

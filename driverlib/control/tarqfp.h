@@ -103,6 +103,26 @@ TARQFP_API int32_t tarqfp_error_code(void);
 TARQFP_API const char* tarqfp_error_source(void);
 TARQFP_API const char* tarqfp_error_description(void);
 
+/* Looks for printers on the machine's serial lines: each line of the port map (TARQ_PORTS,
+ * ~/.config/tarq/ports) and, unless flags has TARQFP_DISCOVER_MAPPED_ONLY, each serial device of
+ * the machine (ttyS, ttyUSB, ttyACM). A line another program holds is left alone; a free one is
+ * taken for a moment, polled for the printer's status byte at 9600, 19200, 38400, 57600, 115200,
+ * 4800 and 2400 Bd (150 ms each) and asked for its version (600 ms): about a second per silent
+ * line, less per printer, nothing waits longer.
+ * The list is written into buffer as one JSON object per line and port, the text ending in NUL:
+ *   {"port":"COM3","path":"/dev/ttyS2","state":"printer","speed":9600,
+ *    "model":"DRUVEX PL 1.0","device":"DRUVEX PL","version":"1.0"}
+ * with "state" one of "printer", "silent", "in use" and "unusable" ("reason" says why for the
+ * last two); "model" is the PrinterDriver that serves the printer, empty when none does.
+ * *needed (may be NULL) gets the size of the whole list with its NUL. Returns 0 when the list
+ * fitted in size bytes; TARQFP_E_BUFFER_TOO_SMALL when it did not (buffer holds the lines that
+ * fitted, whole; ask again with a buffer of *needed bytes: the lines are scanned again);
+ * E_POINTER (0x80004003) for a NULL buffer with a size, E_INVALIDARG (0x80070057) for unknown
+ * flags. buffer may be NULL with size 0 to learn the size alone. */
+enum { TARQFP_DISCOVER_MAPPED_ONLY = 1 };
+#define TARQFP_E_BUFFER_TOO_SMALL ((int32_t)-2147024774) /* 0x8007007A */
+TARQFP_API int32_t tarqfp_discover(uint32_t flags, char* buffer, size_t size, size_t* needed);
+
 /* The in-process server. Registration writes the type library, the control, its property page
  * and every data object class into the registration store ($XDG_DATA_HOME/tarq/registry.ini,
  * replaced whole); doing it twice changes nothing, and unregistration removes only these

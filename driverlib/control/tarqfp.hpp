@@ -148,6 +148,24 @@ inline Object Value::toObject() const {
     return Object(v_.value.object);
 }
 
+// The machine's serial lines and the printers on them, one JSON object each (tarqfp_discover);
+// flags: TARQFP_DISCOVER_MAPPED_ONLY.
+inline std::vector<std::string> discover(std::uint32_t flags = 0) {
+    std::string list(16384, '\0');
+    size_t needed = 0;
+    std::int32_t hr = tarqfp_discover(flags, list.data(), list.size(), &needed);
+    if (hr == TARQFP_E_BUFFER_TOO_SMALL) {
+        list.assign(needed, '\0');
+        hr = tarqfp_discover(flags, list.data(), list.size(), &needed);
+    }
+    check(hr, "discover");
+    list.resize(list.find('\0'));  // the text ends in NUL on success
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = list.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(list.substr(at, end - at));
+    return lines;
+}
+
 }  // namespace tarqfp
 
 #endif  // TARQFP_HPP

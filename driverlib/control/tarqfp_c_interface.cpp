@@ -8,6 +8,7 @@
 #include "driverlib/control/control_class.h"
 #include "driverlib/control/record_text.h"
 #include "driverlib/control/tarqfp.h"
+#include "driverlib/discovery/printer_discovery.h"
 #include "platform/automation/error_info.h"
 #include "platform/automation/member_table.h"
 #include "platform/automation/variant.h"
@@ -261,6 +262,40 @@ int32_t tarqfp_get(tarqfp_object* object, const char* property, tarqfp_variant* 
 int32_t tarqfp_put(tarqfp_object* object, const char* property, tarqfp_variant* args,
                    size_t count) {
     return invoke(object, property, MemberKind::Put, args, count, nullptr);
+}
+
+int32_t tarqfp_discover(uint32_t flags, char* buffer, size_t size, size_t* needed) {
+    if (needed) *needed = 0;
+    if (!buffer && size) return failWith(E_POINTER, "Missing argument.");
+    if (flags & ~uint32_t{TARQFP_DISCOVER_MAPPED_ONLY})
+        return failWith(E_INVALIDARG, "Unknown discovery flags.");
+    std::string list;
+    try {
+        DiscoveryOptions options;
+        options.machinePorts = !(flags & TARQFP_DISCOVER_MAPPED_ONLY);
+        for (const auto& found : DiscoverPrinters(options))
+            list +=
+                ToJson(found).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    } catch (...) {
+        return finish(hresultFromCurrentException("TarqFiscalPrinterLib"));
+    }
+    if (needed) *needed = list.size() + 1;
+    if (list.size() < size) {
+        std::memcpy(buffer, list.c_str(), list.size() + 1);
+        return finish(S_OK);
+    }
+    // Whole lines only: a caller that reads on never meets half an object.
+    if (size) {
+        size_t kept = 0;  // up to the last line end that leaves room for the NUL
+        if (size >= 2) {
+            const auto end = list.rfind('\n', size - 2);
+            if (end != std::string::npos) kept = end + 1;
+        }
+        std::memcpy(buffer, list.data(), kept);
+        buffer[kept] = '\0';
+    }
+    return failWith(TARQFP_E_BUFFER_TOO_SMALL,
+                    "The list of " + std::to_string(list.size() + 1) + " bytes does not fit.");
 }
 
 int32_t tarqfp_error_code(void) {

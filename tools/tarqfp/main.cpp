@@ -12,9 +12,9 @@
 
 #include "driverlib/control/dialogs_loader.h"
 #include "driverlib/control/property_page.h"
+#include "driverlib/discovery/printer_discovery.h"
 #include "platform/automation/registry_file.h"
 #include "tools/tarqfp/persisted_properties.h"
-#include "tools/tarqfp/printer_discovery.h"
 #include "tools/tarqfp/script_runner.h"
 #include "tools/tarqfp/terminal_prompt.h"
 

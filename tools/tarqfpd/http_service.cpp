@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tools/tarqfp/printer_discovery.h"
+#include "driverlib/discovery/printer_discovery.h"
 #include "tools/tarqfpd/access_token.h"
 #include "tools/tarqfpd/guarded_server.h"
 #include "tools/tarqfpd/openapi.h"

@@ -14,13 +14,14 @@ the library rejects raises TarqFPError.
 import ctypes
 import datetime
 import decimal
+import json
 
 from . import _native as _c
 from ._native import lib as _lib
 from .simulator import VirtualPrinter
 
 __all__ = ["FiscalPrinter", "DataObject", "Record", "TarqFPError", "PrinterError", "create",
-           "VirtualPrinter"]
+           "discover", "VirtualPrinter"]
 
 _EPOCH = datetime.datetime(1899, 12, 30)
 
@@ -385,3 +386,22 @@ def _wrap(handle, addref):
 def create(class_name):
     """A data object by class name ("TarqFPReceiptSummary"), program or class identifier."""
     return DataObject(class_name)
+
+
+def discover(mapped_only=False):
+    """The serial lines and the printers on them: one dict per port with "port", "path" and
+    "state" ("printer", "silent", "in use" or "unusable"); a printer's "speed", "model" (its
+    driver name, empty when none serves it), "device" and "version"; otherwise the "reason".
+    Lines other programs hold are left alone; each silent line takes about a second.
+    mapped_only: only the names of the port map (TARQ_PORTS, ~/.config/tarq/ports)."""
+    flags = _c.DISCOVER_MAPPED_ONLY if mapped_only else 0
+    size = 16384
+    for _ in range(2):  # a list longer than the first guess is scanned once more
+        buffer = ctypes.create_string_buffer(size)
+        needed = ctypes.c_size_t(0)
+        hr = _lib.tarqfp_discover(flags, buffer, size, ctypes.byref(needed))
+        if hr != _c.E_BUFFER_TOO_SMALL:
+            break
+        size = needed.value
+    _check(hr, "discover")
+    return [json.loads(line) for line in buffer.value.decode("utf-8").splitlines()]

@@ -10,6 +10,9 @@ EMPTY, NULL, BOOL, LONG, DOUBLE, CURRENCY, DATE, STRING, OBJECT, RECORD = range(
 # tarqfp_member_kind and parameter flags
 METHOD, PROPERTY_GET, PROPERTY_PUT = range(3)
 PARAM_BYREF, PARAM_OUT, PARAM_OPTIONAL = 1, 2, 4
+# tarqfp_discover
+DISCOVER_MAPPED_ONLY = 1
+E_BUFFER_TOO_SMALL = -2147024774  # 0x8007007A
 
 
 class _Value(ctypes.Union):
@@ -70,6 +73,8 @@ for name, result, args in [
         ("tarqfp_call", ctypes.c_int32, [_obj, _text, _var_p, ctypes.c_size_t, _var_p]),
         ("tarqfp_get", ctypes.c_int32, [_obj, _text, _var_p, ctypes.c_size_t, _var_p]),
         ("tarqfp_put", ctypes.c_int32, [_obj, _text, _var_p, ctypes.c_size_t]),
+        ("tarqfp_discover", ctypes.c_int32,
+         [ctypes.c_uint32, ctypes.c_char_p, ctypes.c_size_t, ctypes.POINTER(ctypes.c_size_t)]),
         ("tarqfp_error_code", ctypes.c_int32, []),
         ("tarqfp_error_source", _text, []),
         ("tarqfp_error_description", _text, [])]:

@@ -45,6 +45,7 @@ class VirtualPrinter:
         if not entry.startswith(port + "="):
             self.close()
             raise RuntimeError(f"fpsim did not start: {entry}")
+        self.path = entry.split("=", 1)[1]  # the line's device path
         self._previous_ports = os.environ.get("TARQ_PORTS")
         os.environ["TARQ_PORTS"] = entry
 

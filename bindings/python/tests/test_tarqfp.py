@@ -1,4 +1,5 @@
 """The Python package against the virtual printer fpsim, through the serial path."""
+import os
 from decimal import Decimal
 
 import pytest
@@ -86,4 +87,17 @@ def test_bad_calls_raise_and_leave_the_control_usable(printer):
     with pytest.raises(AttributeError):
         fp.LastError = 3
     assert fp.OpenReceipt()
+    fp.AbortReceipt()
+
+
+def test_discover_names_the_model_and_leaves_a_port_in_use_alone(printer):
+    fp, held = printer  # the control holds COM7
+    with tarqfp.VirtualPrinter(model="DRUVEX PL 1.0", port="COM8") as free:
+        os.environ["TARQ_PORTS"] += f";COM7={held.path}"
+        found = {port["port"]: port for port in tarqfp.discover(mapped_only=True)}
+        assert found["COM8"]["state"] == "printer"
+        assert found["COM8"]["model"] == "DRUVEX PL 1.0"
+        assert found["COM8"]["path"] == free.path
+        assert found["COM7"]["state"] == "in use" and found["COM7"]["reason"]
+    assert fp.OpenReceipt()  # the holder was not disturbed
     fp.AbortReceipt()

@@ -28,6 +28,8 @@ struct FoundPort {
     std::string reason;   // why a port is in use or unusable
 };
 
+// Every candidate port with what was found on it. A port another program holds is not touched;
+// each silent port costs one poll time per speed.
 std::vector<FoundPort> DiscoverPrinters(const DiscoveryOptions& options = {});
 
 // {"port", "path", "state": "printer"|"silent"|"in use"|"unusable", and per state "speed",

@@ -1,27 +1,17 @@
-#include "tools/tarqfp/printer_discovery.h"
-
-#include <fcntl.h>
-#include <linux/serial.h>
-#include <poll.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
+#include "driverlib/discovery/printer_discovery.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <regex>
 
 #include "comm/frame_codec.h"
-#include "comm/printer_codepage.h"
-#include "driverlib/drivers/printer_drivers.h"
-#include "driverlib/drivers/talvo_replies.h"
+#include "comm/serial_link.h"
+#include "driverlib/drivers/printer_identity.h"
 #include "driverlib/protocol/status_reply.h"
-#include "platform/codepage.h"
+#include "serial/line_settings.h"
 #include "serial/port_names.h"
 
 namespace tarq {
@@ -29,14 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-struct SpeedCode {
-    int speed;
-    speed_t code;
-};
-constexpr SpeedCode kSpeeds[] = {{1200, B1200},   {2400, B2400},    {4800, B4800},
-                                 {9600, B9600},   {19200, B19200},  {38400, B38400},
-                                 {57600, B57600}, {115200, B115200}};
 
 // The machine's serial devices: ttyS (COMn by the default rule), USB and ACM adapters.
 std::vector<FoundPort> MachinePorts() {
@@ -81,115 +63,93 @@ std::vector<FoundPort> Candidates(bool machinePorts) {
     return ports;
 }
 
-// An open port held under the advisory lock; closed (and unlocked) on destruction.
+// A candidate port opened as the drivers open theirs, under the lock that keeps other programs
+// out; closed (and unlocked) on destruction.
 class Probe {
 public:
-    explicit Probe(FoundPort& port) : port_(port) {}
-    ~Probe() {
-        if (fd_ >= 0) ::close(fd_);
+    explicit Probe(FoundPort& port) : port_(port) {
+        // Failures are read from the device's error rather than raised.
+        Device().OnOpenError = [](TLumoCommDevice&) {};
+        Device().OnSetupError = [this](TLumoCommDevice& d) { setupError_ = d.LastCommError(); };
     }
-    Probe(const Probe&) = delete;
-    Probe& operator=(const Probe&) = delete;
 
-    // Opens and locks the port without touching its line; false with the port's state set.
+    // Opens and locks the port; false with the port's state set.
     bool Take() {
-        // O_NONBLOCK: the open does not wait for a modem line.
-        fd_ = ::open(port_.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ < 0) {
-            const bool busy = errno == EBUSY;
+        Device().SetPortPath(port_.path);
+        Device().SetActive(true);
+        if (!Device().Active()) {
+            const int error = Device().LastCommError();
+            const bool busy = error == EBUSY;
             port_.state = busy ? FoundPort::State::InUse : FoundPort::State::Unusable;
-            port_.reason = std::strerror(errno);
+            port_.reason = busy ? "held by another program" : std::strerror(error);
             return false;
         }
-        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            port_.state = FoundPort::State::InUse;
-            port_.reason = "held by another program";
-            return false;
-        }
-        serial_struct info{};
-        if (::ioctl(fd_, TIOCGSERIAL, &info) == 0 && info.type == PORT_UNKNOWN) {
-            port_.state = FoundPort::State::Unusable;
-            port_.reason = "no such serial port on this machine";
-            return false;
-        }
-        termios tio{};
-        if (::tcgetattr(fd_, &tio) != 0) {
-            port_.state = FoundPort::State::Unusable;
-            port_.reason = "not a terminal line";
-            return false;
-        }
+        if (!lineHasHardware(Device().Handle()))
+            return Unusable("no such serial port on this machine");
+        if (setupError_ == ENOTTY) return Unusable("not a terminal line");
+        if (setupError_ != 0) return Unusable(std::strerror(setupError_));
         return true;
     }
 
-    bool SetSpeed(int speed) {
-        const auto* code = std::find_if(std::begin(kSpeeds), std::end(kSpeeds),
-                                        [&](const SpeedCode& c) { return c.speed == speed; });
-        if (code == std::end(kSpeeds)) return false;
-        termios tio{};
-        ::tcgetattr(fd_, &tio);
-        ::cfmakeraw(&tio);
-        tio.c_cflag |= CLOCAL | CREAD;
-        tio.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS);
-        ::cfsetispeed(&tio, code->code);
-        ::cfsetospeed(&tio, code->code);
-        return ::tcsetattr(fd_, TCSANOW, &tio) == 0 && ::tcflush(fd_, TCIOFLUSH) == 0;
+    // No flow control: a silent line must not hold the probe's few bytes back.
+    bool SetSpeed(int speed, int timeoutMs) {
+        setupError_ = 0;
+        line_.Configure("Speed=" + std::to_string(speed) + ";Timeout=" + std::to_string(timeoutMs));
+        return baudRateValue(Device().BaudRate()) == speed && setupError_ == 0 && line_.Purge();
     }
 
     // Writes `bytes` and reads until `done` says the answer is whole or `ms` pass.
     template <class Done>
     std::string Ask(std::string_view bytes, int ms, Done done) {
         std::string answer;
-        if (::write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-            return answer;
+        if (!line_.Write(bytes)) return answer;
         const auto until = Clock::now() + std::chrono::milliseconds(ms);
         while (!done(answer)) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-            pollfd pfd{fd_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&pfd, 1, static_cast<int>(left.count())) <= 0) break;
-            char buffer[256];
-            const auto n = ::read(fd_, buffer, sizeof buffer);
-            if (n <= 0) break;
-            answer.append(buffer, static_cast<std::size_t>(n));
+            if (left.count() <= 0 || !line_.WaitForInput(static_cast<int>(left.count())) ||
+                !line_.ReadAvailable(answer))
+                break;
         }
         return answer;
     }
 
 private:
+    TLumoCommDevice& Device() { return line_.Device(); }
+    bool Unusable(const char* reason) {
+        port_.state = FoundPort::State::Unusable;
+        port_.reason = reason;
+        return false;
+    }
+
     FoundPort& port_;
-    int fd_ = -1;
+    TSerialLink line_;
+    int setupError_ = 0;
 };
 
-std::optional<EnqStatus> PollStatus(Probe& probe, int ms) {
+bool AnswersStatusPoll(Probe& probe, int ms) {
     const auto answer =
         probe.Ask(std::string(1, wire::ENQ), ms, [](const std::string& a) { return !a.empty(); });
-    if (answer.size() != 1) return std::nullopt;  // a printer answers one byte
-    return DecodeEnqStatus(static_cast<std::uint8_t>(answer[0]));
-}
-
-// Device texts are plain ASCII on every model known; Polish letters would come in Mazovia.
-std::string PrinterText(std::string_view text) {
-    return toUtf8(mazoviaToWindows1250(text), "CP1250");
+    // A printer answers one byte.
+    return answer.size() == 1 && DecodeEnqStatus(static_cast<std::uint8_t>(answer[0]));
 }
 
 void Identify(Probe& probe, FoundPort& port, int ms) {
-    const auto answer = probe.Ask(wire::buildFrame("#v", false), ms, [](const std::string& a) {
-        return a.find("\x1b\\") != std::string::npos;
-    });
-    const auto version = ParseVersionReply(answer);
-    if (!version) return;
-    port.device = PrinterText(version->device);
-    port.version = PrinterText(version->version);
-    const std::string name = port.device + " " + port.version;
-    for (const auto& driver : PrinterDrivers().Names())
-        if (driver == name) port.model = driver;
+    const auto identity = IdentifyPrinter(
+        probe.Ask(VersionRequest(), ms, [](const std::string& a) { return VersionReplyEnded(a); }));
+    if (!identity) return;
+    port.device = identity->device;
+    port.version = identity->version;
+    port.model = identity->model;
 }
 
 void ProbePort(FoundPort& port, const DiscoveryOptions& options) {
     Probe probe(port);
     if (!probe.Take()) return;
+    const int timeoutMs = std::max(options.pollMs, options.replyMs);
     for (int speed : options.speeds) {
-        if (!probe.SetSpeed(speed) || !PollStatus(probe, options.pollMs)) continue;
+        if (!probe.SetSpeed(speed, timeoutMs) || !AnswersStatusPoll(probe, options.pollMs))
+            continue;
         port.state = FoundPort::State::Printer;
         port.speed = speed;
         Identify(probe, port, options.replyMs);
