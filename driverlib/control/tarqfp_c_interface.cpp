@@ -274,8 +274,7 @@ int32_t tarqfp_discover(uint32_t flags, char* buffer, size_t size, size_t* neede
         DiscoveryOptions options;
         options.machinePorts = !(flags & TARQFP_DISCOVER_MAPPED_ONLY);
         for (const auto& found : DiscoverPrinters(options))
-            list +=
-                ToJson(found).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+            list += ToJsonLine(found) + '\n';
     } catch (...) {
         return finish(hresultFromCurrentException("TarqFiscalPrinterLib"));
     }

@@ -182,4 +182,8 @@ nlohmann::json ToJson(const FoundPort& found) {
     return out;
 }
 
+std::string ToJsonLine(const FoundPort& found) {
+    return ToJson(found).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace tarq

@@ -35,5 +35,7 @@ std::vector<FoundPort> DiscoverPrinters(const DiscoveryOptions& options = {});
 // {"port", "path", "state": "printer"|"silent"|"in use"|"unusable", and per state "speed",
 // "model", "device", "version" or "reason"}.
 nlohmann::json ToJson(const FoundPort& found);
+// The same as one line of text; bytes of a mapped path that are no UTF-8 become U+FFFD.
+std::string ToJsonLine(const FoundPort& found);
 
 }  // namespace tarq

@@ -77,7 +77,8 @@ TEST_F(DiscoveryTest, EachPortIsNamedWithWhatAnswersOnIt) {
     fpsim::PseudoTerminal silent, held;
     MapPorts("COM21=" + pl.pty.portPath() + ";COM22=" + ro.pty.portPath() +
              ";COM23=" + silent.portPath() + ";COM24=" + held.portPath() + ";COM25=" +
-             (dir / "no-such-line").string() + ";COM26=" + (dir / "plain-file").string());
+             (dir / "no-such-line").string() + ";COM26=" + (dir / "plain-file").string() +
+             ";COM27=" + (dir / "no-utf8-\xff").string());
     // Another program has COM24 open, as the drivers open their ports.
     TLumoCommDevice other;
     other.SetPortName("COM24");
@@ -96,6 +97,7 @@ TEST_F(DiscoveryTest, EachPortIsNamedWithWhatAnswersOnIt) {
         {"COM24", "in use", "held by another program"},
         {"COM25", "unusable", "No such file or directory"},
         {"COM26", "unusable", "not a terminal line"},
+        {"COM27", "unusable", "No such file or directory"},  // listed all the same
     };
     EXPECT_EQ(found.size(), std::size(expected));
     for (const auto& e : expected) {

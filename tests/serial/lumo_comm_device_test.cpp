@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -45,6 +46,27 @@ TEST_F(DeviceTest, RenamingAnOpenPortReopensItThroughTheMap) {
     EXPECT_EQ(line_.drain(), "");
 }
 
+// A line a scan found is opened by its path, under the same lock; the name's path comes back.
+TEST_F(DeviceTest, APathStandsInForTheNamesPath) {
+    device_->SetPortPath(other_.slavePath());
+    ASSERT_TRUE(device_->Active());
+    EXPECT_EQ(device_->PortPath(), other_.slavePath());
+    ASSERT_TRUE(device_->Write("by path"));
+    EXPECT_EQ(other_.receive(7), "by path");
+
+    TLumoCommDevice second;
+    second.OnOpenError = [](TLumoCommDevice&) {};
+    second.SetPortName("COM8");
+    second.SetActive(true);
+    EXPECT_FALSE(second.Active());  // the same line, held by path
+
+    device_->SetPortPath("");
+    ASSERT_TRUE(device_->Active());
+    EXPECT_EQ(device_->PortPath(), line_.slavePath());
+    second.SetActive(true);
+    EXPECT_TRUE(second.Active());
+}
+
 TEST_F(DeviceTest, InvalidNamesChangeNothing) {
     int setupErrors = 0;
     device_->OnSetupError = [&](TLumoCommDevice&) { ++setupErrors; };
@@ -69,6 +91,8 @@ TEST_F(DeviceTest, APortThatCannotBeOpenedStaysInactive) {
         EXPECT_NE(e.detail().find("/nonexistent/tty"), std::string::npos);
     }
     EXPECT_FALSE(missing.Active());
+    EXPECT_EQ(missing.LastStatus(), csSystemError);
+    EXPECT_EQ(missing.LastCommError(), ENOENT);
 
     // A line already held by another device is not shared; with a handler nothing is raised.
     TLumoCommDevice second;
@@ -78,6 +102,7 @@ TEST_F(DeviceTest, APortThatCannotBeOpenedStaysInactive) {
     second.SetActive(true);
     EXPECT_FALSE(second.Active());
     EXPECT_EQ(openErrors, 1);
+    EXPECT_EQ(second.LastCommError(), EBUSY);
 
     std::string buffer;
     EXPECT_FALSE(second.Write("x"));

@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
         tarq::DiscoveryOptions options;
         options.machinePorts = !mappedOnly;
         for (const auto& found : tarq::DiscoverPrinters(options))
-            std::cout << tarq::ToJson(found).dump() << '\n';
+            std::cout << tarq::ToJsonLine(found) << '\n';
         return 0;
     }
 
