@@ -69,7 +69,7 @@ private:
     struct Section {
         std::vector<std::pair<std::string, std::string>> values;
         std::unordered_map<std::string, std::size_t> first;  // folded key -> its first value
-        std::vector<std::size_t> order;                      // the first values in file order
+        std::vector<std::size_t> order;                       // the first values in file order
     };
     // Keys of document files are ASCII.
     static std::string folded(std::string text) {
@@ -422,8 +422,7 @@ void savePharmacyFile(const PharmacyDocument& document, const std::string& path)
 InvoiceDocument loadInvoiceFile(const std::string& path, int layoutVersion,
                                 DocumentSettings& settings, DateTime today) {
     InvoiceDocument document = loadWith(
-        path, InvoiceDocument(layoutVersion, today),
-        [&](const FileValues& ini, InvoiceDocument& d) {
+        path, InvoiceDocument(layoutVersion, today), [&](const FileValues& ini, InvoiceDocument& d) {
             readReceipt(ini, d.receipt, settings);
             for (const auto& [key, field] : kInvoiceTexts) {
                 d.invoice.*field = readText(ini, "Ending", key);

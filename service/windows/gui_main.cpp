@@ -70,8 +70,8 @@ void fitDateColumn(QFileDialog& dialog) {
     const int needed = view->fontMetrics().horizontalAdvance(widest) + 24;
     if (header->sectionSize(kDateColumn) < needed) header->resizeSection(kDateColumn, needed);
     // No sideways scrolling for it: the names give up room first, down to a third of the list,
-    // and the dialog widens for the rest as far as the screen allows.
-    // The files may still be being listed: room is left for the scroll bar a long list brings.
+    // and the dialog widens for the rest as far as the screen allows. The files may still be
+    // being listed: room is kept for the scroll bar a long list brings.
     const int room = view->maximumViewportSize().width() -
                      view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
     const int excess = header->length() - room;

@@ -149,6 +149,7 @@ private slots:
                 [&] { screenshot(*w, shot(name)); }();
                 // The list with its columns shows the modification dates whole.
                 auto* dialog = qobject_cast<QFileDialog*>(w);
+                const auto mode = dialog->viewMode();  // kept by Qt for the next dialog
                 dialog->setViewMode(QFileDialog::Detail);
                 auto* view = dialog->findChild<QTreeView*>("treeView");
                 const bool listed =
@@ -158,7 +159,7 @@ private slots:
                 datesNeed =
                     listed ? static_cast<QAbstractItemView*>(view)->sizeHintForColumn(kDateColumn)
                            : 0;
-                dialog->setViewMode(QFileDialog::List);
+                dialog->setViewMode(mode);
                 w->close();
             });
             if (std::string_view(name) == "open_dialog")
