@@ -69,21 +69,25 @@ void fitDateColumn(QFileDialog& dialog) {
         QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat);
     const int needed = view->fontMetrics().horizontalAdvance(widest) + 24;
     if (header->sectionSize(kDateColumn) < needed) header->resizeSection(kDateColumn, needed);
-    // No sideways scrolling for it: the names give up room first, down to a third of the list,
-    // and the dialog widens for the rest as far as the screen allows. The files may still be
-    // being listed: room is kept for the scroll bar a long list brings.
+    // No sideways scrolling for it: the dialog widens as far as the screen allows and the names
+    // give up what is still missing. The files may still be being listed: room is kept for the
+    // scroll bar a long list brings.
     const int room = view->maximumViewportSize().width() -
                      view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
     const int excess = header->length() - room;
     if (excess <= 0) return;
-    const int names = header->sectionSize(0);
-    const int given = std::clamp(names - room / 3, 0, excess);
-    header->resizeSection(0, names - given);
-    if (excess == given) return;
-    int width = dialog.width() + excess - given;
-    if (const QScreen* screen = dialog.screen())
-        width = std::min(width, screen->availableGeometry().width());
-    dialog.resize(width, dialog.height());
+    const QRect screen = dialog.screen() ? dialog.screen()->availableGeometry() : QRect();
+    const int gained = std::clamp(screen.width() - dialog.width(), 0, excess);
+    if (gained > 0) {
+        const int width = dialog.width() + gained;
+        dialog.resize(width, dialog.height());
+        // Still within the screen on the right.
+        dialog.move(std::clamp(dialog.x(), screen.left(),
+                               std::max(screen.left(), screen.right() + 1 - width)),
+                    dialog.y());
+    }
+    if (gained < excess)
+        header->resizeSection(0, std::max(header->sectionSize(0) - (excess - gained), room / 3));
 }
 
 void fitFileDialogs(QCoreApplication& app) {

@@ -59,6 +59,9 @@ class WindowScreenshotsTest : public QObject {
 
 private slots:
     void initTestCase() {
+        // Qt keeps the file dialogs' columns and view mode in the user's settings: these come
+        // and go with the test.
+        qputenv("XDG_CONFIG_HOME", dir_.path().toLocal8Bit());
         QVERIFY(installPolishQtTexts(*qApp));
         fitFileDialogs(*qApp);
         const QScreen* screen = QGuiApplication::primaryScreen();
