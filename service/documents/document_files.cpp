@@ -214,37 +214,38 @@ private:
     std::string pending_;
 };
 
-// Windows short-date patterns: the order of day, month and year decides which number is which.
-std::optional<DateTime> parseShortDate(const std::string& text) {
-    const std::string& pattern = localeSettings().shortDateFormat;
-    const auto position = [&pattern](const char* letters) {
-        const std::size_t at = pattern.find_first_of(letters);
-        return at == std::string::npos ? pattern.size() : at;
-    };
-    std::array<std::pair<std::size_t, char>, 3> order = {
-        {{position("yY"), 'y'}, {position("mM"), 'm'}, {position("dD"), 'd'}}};
-    std::sort(order.begin(), order.end());
+// A saved date in the form the file was written in, whichever locale reads it: a year of three
+// or four digits first is year-month-day; with slashes month/day/year, the C locale's form,
+// unless the first number can only be a day or the reading locale writes the day first with
+// slashes itself; with dots or dashes day.month.year. A two-digit year is 1950 to 2049.
+std::optional<DateTime> parseSavedDate(const std::string& text) {
     std::array<int, 3> numbers{};
     std::array<int, 3> digits{};
-    std::size_t field = 0;
+    char separator = 0;
     std::size_t i = 0;
-    while (field < 3) {
-        while (i < text.size() && (text[i] < '0' || text[i] > '9'))
+    for (std::size_t field = 0; field < 3; ++field) {
+        while (i < text.size() && (text[i] < '0' || text[i] > '9')) {
+            if (field == 1 && separator == 0) separator = text[i];
             ++i;
+        }
         if (i == text.size()) return std::nullopt;
         while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits[field] < 4) {
             numbers[field] = numbers[field] * 10 + (text[i++] - '0');
             ++digits[field];
         }
-        ++field;
     }
+    const std::string& reader = localeSettings().shortDateFormat;
+    const bool readerDayFirst = reader.find('/') != std::string::npos &&
+                                reader.find_first_of("dD") < reader.find_first_of("mM");
     DateTime date;
-    for (std::size_t f = 0; f < 3; ++f) {
-        int& part = order[f].second == 'y'   ? date.year
-                    : order[f].second == 'm' ? date.month
-                                             : date.day;
-        part = numbers[f];
-        if (order[f].second == 'y' && digits[f] <= 2) part += part < 50 ? 2000 : 1900;
+    if (digits[0] > 2) {
+        date = DateTime{numbers[0], numbers[1], numbers[2]};
+    } else if (separator == '/' && numbers[0] <= 12 && !readerDayFirst) {
+        date = DateTime{numbers[2], numbers[0], numbers[1]};
+        if (digits[2] <= 2) date.year += date.year < 50 ? 2000 : 1900;
+    } else {
+        date = DateTime{numbers[2], numbers[1], numbers[0]};
+        if (digits[2] <= 2) date.year += date.year < 50 ? 2000 : 1900;
     }
     if (!isValidDate(date.year, date.month, date.day)) return std::nullopt;
     return date;
@@ -430,7 +431,7 @@ InvoiceDocument loadInvoiceFile(const std::string& path, int layoutVersion,
                 d.invoice.*field = static_cast<int>(readIndex(ini, "Ending", key, 0, count));
             }
             d.invoice.paymentDate = DateTime{today.year, today.month, today.day};
-            if (const auto date = parseShortDate(ini.readString("Ending", "PaidDateEd"))) {
+            if (const auto date = parseSavedDate(ini.readString("Ending", "PaidDateEd"))) {
                 d.invoice.paymentDate = *date;
             }
             for (const auto& [key, field] : kInvoiceFlags) {

@@ -1,9 +1,17 @@
 #include "service/windows/gui_main.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
+#include <QStyle>
 #include <QTranslator>
+#include <QTreeView>
+#include <algorithm>
 #include <cstdlib>
 
 #include "service/engine/engine_settings.h"
@@ -33,6 +41,59 @@ bool installPolishQtTexts(QCoreApplication& app) {
     return true;
 }
 
+namespace {
+
+// Fits the file list of each file dialog as it shows: in a dialog that opens with the list and
+// when the list view is chosen in one already open.
+class FileDialogDates : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* view = qobject_cast<QTreeView*>(watched); view && view->window())
+                if (auto* dialog = qobject_cast<QFileDialog*>(view->window()))
+                    fitDateColumn(*dialog);
+        return false;
+    }
+};
+
+}  // namespace
+
+void fitDateColumn(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    if (!view || view->header()->count() <= kDateColumn) return;
+    QHeaderView* header = view->header();
+    // The list writes the locale's short date and time; two-digit day, month, hour and minute
+    // make the widest of them.
+    const QString widest = QLocale::system().toString(
+        QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat);
+    const int needed = view->fontMetrics().horizontalAdvance(widest) + 24;
+    if (header->sectionSize(kDateColumn) < needed) header->resizeSection(kDateColumn, needed);
+    // No sideways scrolling for it: the dialog widens as far as the screen allows and the names
+    // give up what is still missing. The files may still be being listed: room is kept for the
+    // scroll bar a long list brings.
+    const int room = view->maximumViewportSize().width() -
+                     view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    const int excess = header->length() - room;
+    if (excess <= 0) return;
+    const QRect screen = dialog.screen() ? dialog.screen()->availableGeometry() : QRect();
+    const int gained = std::clamp(screen.width() - dialog.width(), 0, excess);
+    if (gained > 0) {
+        const int width = dialog.width() + gained;
+        dialog.resize(width, dialog.height());
+        // Still within the screen on the right.
+        dialog.move(std::clamp(dialog.x(), screen.left(),
+                               std::max(screen.left(), screen.right() + 1 - width)),
+                    dialog.y());
+    }
+    if (gained < excess)
+        header->resizeSection(0, std::max(header->sectionSize(0) - (excess - gained), room / 3));
+}
+
+void fitFileDialogs(QCoreApplication& app) {
+    app.installEventFilter(new FileDialogDates(&app));
+}
+
 void showProgramWindows(TMainForm& main) {
     operations::installOperationsPanel(main);
     installDocumentWindows(main);
@@ -46,6 +107,7 @@ int runGui(int argc, char** argv) {
     app.setApplicationName("fpservice");
     app.setWindowIcon(programIcon());
     installPolishQtTexts(app);
+    fitFileDialogs(app);
     auto splash = std::make_unique<TSplashForm>();
     splash->show();
     splash->repaint();

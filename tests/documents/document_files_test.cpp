@@ -292,5 +292,54 @@ TEST_F(DocumentFiles, ReceiptFileInAnInvoiceWindowGivesTheStoredDefaults) {
     EXPECT_EQ(loaded.invoice.paymentDate, (DateTime{2026, 12, 13}));  // impossible date: today
 }
 
+// An invoice's payment date is read in the form its file was saved in, whichever locale reads
+// it; a day that could be a month is where the trouble shows.
+struct DateLocale {
+    const char* name;
+    LocaleSettings settings;
+};
+const DateLocale kPolish{"Polish", {',', '.', "dd.MM.yyyy"}};
+const DateLocale kC{"C", {'.', '/', windowsDatePattern("%m/%d/%y")}};
+const DateLocale kBritish{"British", {'.', '/', "dd/MM/yyyy"}};
+const DateLocale kIso{"Iso", {'.', '-', "yyyy-MM-dd"}};
+
+struct SavedDateCase {
+    DateLocale writer, reader;
+    const char* written;
+};
+
+class InvoiceDateRead : public DocumentTest, public ::testing::WithParamInterface<SavedDateCase> {};
+
+TEST_P(InvoiceDateRead, FollowsTheFileNotTheReadingLocale) {
+    const SavedDateCase& c = GetParam();
+    const DateTime today{2026, 12, 13};
+    for (const DateTime date : {DateTime{2027, 1, 5}, DateTime{2027, 12, 31}}) {
+        overrideLocaleSettings(c.writer.settings);
+        InvoiceDocument invoice(0, today);
+        invoice.invoice.paymentDate = date;
+        saveInvoiceFile(invoice, DocumentSettings{}, path("fv.par"));
+        if (date == DateTime{2027, 1, 5}) {
+            EXPECT_EQ(IniFile(path("fv.par")).readString("Ending", "PaidDateEd"), c.written);
+        }
+        overrideLocaleSettings(c.reader.settings);
+        DocumentSettings settings;
+        EXPECT_EQ(loadInvoiceFile(path("fv.par"), 0, settings, today).invoice.paymentDate, date)
+            << c.written;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedAndRead, InvoiceDateRead,
+                         ::testing::Values(SavedDateCase{kPolish, kC, "05.01.2027"},
+                                           SavedDateCase{kC, kPolish, "01/05/27"},
+                                           SavedDateCase{kC, kC, "01/05/27"},
+                                           SavedDateCase{kPolish, kPolish, "05.01.2027"},
+                                           SavedDateCase{kBritish, kBritish, "05/01/2027"},
+                                           SavedDateCase{kIso, kC, "2027-01-05"},
+                                           SavedDateCase{kIso, kPolish, "2027-01-05"}),
+                         [](const auto& info) {
+                             return std::string(info.param.writer.name) + "SavedReadAs" +
+                                    info.param.reader.name;
+                         });
+
 }  // namespace
 }  // namespace tarq::documents::test

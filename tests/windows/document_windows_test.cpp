@@ -372,7 +372,7 @@ private slots:
         QCOMPARE(documentWindow(main->mdiArea()->activeSubWindow()), bill);
         QAction* close = main->findChild<QAction*>("WindowClose");
         QCOMPARE(close->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
-        close->trigger();
+        QTest::keyClick(main.get(), Qt::Key_F4, Qt::ControlModifier);
         QTRY_COMPARE(main->mdiArea()->subWindowList().size(), qsizetype(1));
         QVERIFY(
             qobject_cast<TPharmReceiptForm*>(documentWindow(main->mdiArea()->activeSubWindow())));
@@ -438,9 +438,12 @@ private slots:
         main->askOpenFile();
         QCOMPARE(startedIn, QDir(folder).absolutePath());
 
-        // F6 (left to do: the key itself is not delivered here once the Open dialog has closed).
-        QCOMPARE(bill->sendAction()->shortcut(), QKeySequence(Qt::Key_F6));
-        bill->sendAction()->trigger();
+        // Back in the main window, F6 sends the receipt. (No window manager here gives the
+        // main window back its activation once the dialog has closed.)
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        QVERIFY(bill->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(main.get(), Qt::Key_F6);
         settle(*main);
         const std::string frames = printer.frames();
         QVERIFY2(contains(frames, "1$lChleb<CR>2<CR>A/3.50/7.00/"), frames.c_str());

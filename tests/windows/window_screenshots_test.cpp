@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLocale>
 #include <QMdiArea>
@@ -15,9 +16,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include "comm/control_chars.h"
 #include "platform/codepage.h"
 #include "platform/locale_settings.h"
 #include "service/windows/documents/document_form.h"
@@ -56,7 +59,11 @@ class WindowScreenshotsTest : public QObject {
 
 private slots:
     void initTestCase() {
+        // Qt keeps the file dialogs' columns and view mode in the user's settings: these come
+        // and go with the test.
+        qputenv("XDG_CONFIG_HOME", dir_.path().toLocal8Bit());
         QVERIFY(installPolishQtTexts(*qApp));
+        fitFileDialogs(*qApp);
         const QScreen* screen = QGuiApplication::primaryScreen();
         QVERIFY(screen);
         QCOMPARE(screen->size(), QSize(1024, 768));
@@ -121,7 +128,7 @@ private slots:
             dialog.setSettings(LineSettings{});
             dialog.exec();
         });
-        main_->appendSequence("<ESC>P0;0$h<ESC>\\\\");
+        main_->appendSequence(EngineCharsToText("\x1bP0;0$h\x1b\\"));
         shootModal("error_dialog", [&] {
             main_->showErrorDialog({utf8ToSystem("Ostatni błąd = Paragon nie został rozpoczęty "
                                                  "(Kod błędu: 21)"),
@@ -138,10 +145,24 @@ private slots:
     void fileDialogsSpeakPolish() {
         for (const char* name : {"open_dialog", "save_dialog"}) {
             QStringList captions;
+            int dateWidth = 0, datesNeed = 0;
             whenModal([&](QWidget* w) {
                 for (auto* label : w->findChildren<QLabel*>())
                     captions << label->text().remove('&');
                 [&] { screenshot(*w, shot(name)); }();
+                // The list with its columns shows the modification dates whole.
+                auto* dialog = qobject_cast<QFileDialog*>(w);
+                const auto mode = dialog->viewMode();  // kept by Qt for the next dialog
+                dialog->setViewMode(QFileDialog::Detail);
+                auto* view = dialog->findChild<QTreeView*>("treeView");
+                const bool listed =
+                    QTest::qWaitFor([&] { return view->model()->hasChildren(view->rootIndex()); });
+                [&] { screenshot(*w, shot(QString(name) + "_details")); }();
+                dateWidth = view->header()->sectionSize(kDateColumn);
+                datesNeed =
+                    listed ? static_cast<QAbstractItemView*>(view)->sizeHintForColumn(kDateColumn)
+                           : 0;
+                dialog->setViewMode(mode);
                 w->close();
             });
             if (std::string_view(name) == "open_dialog")
@@ -149,6 +170,9 @@ private slots:
             else
                 documentWindow(main_->mdiArea()->subWindowList().front())->saveAs();
             QVERIFY2(captions.contains(u("Nazwa pliku:")), qPrintable(captions.join('|')));
+            QVERIFY(datesNeed > 0);
+            QVERIFY2(dateWidth >= datesNeed,
+                     qPrintable(QString("%1 < %2").arg(dateWidth).arg(datesNeed)));
         }
     }
 
@@ -159,14 +183,6 @@ private slots:
             const int number = (*it)->data(0, Qt::UserRole).toInt();
             if (number < 0) continue;
             QVERIFY(panel_->selectPage(number));
-            const QString name = shot(QString("operations_page_%1").arg(number, 2, 10, QChar('0')));
-            // Left to do: these two pages are a little taller than the panel at 1024×768, and
-            // the scroll bar that appears then cuts their right edge. Pictured, not checked.
-            if (number == 24 || number == 28) {
-                QVERIFY(
-                    panel_->grab().save(qEnvironmentVariable("TARQ_SCREENSHOT_DIR") + "/" + name));
-                continue;
-            }
             screenshot(*panel_, shot(QString("operations_page_%1").arg(number, 2, 10, QChar('0'))));
         }
     }

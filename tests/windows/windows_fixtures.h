@@ -150,6 +150,8 @@ inline void screenshot(QWidget& widget, const QString& name) {
     QDir().mkpath(folder);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    // What waits for the event loop (a header fitting its sections) is done before the picture.
+    QCoreApplication::processEvents();
     QVERIFY(widget.grab().save(folder + "/" + name));
     const QStringList problems = layoutProblems(widget);
     QVERIFY2(problems.isEmpty(), qPrintable(name + ": " + problems.join("; ")));

@@ -294,6 +294,32 @@ private slots:
         QCOMPARE(dlg.windowTitle(), u("Błąd KR270"));
     }
 
+    // A frame the printer was sent reads alike on the status bar and among the error dialog's
+    // sent sequences: one backslash after the closing <ESC>.
+    void sentFrameReadsAlikeOnTheStatusBarAndInTheErrorDialog() {
+        PrinterOnCom7 printer;
+        auto form = mainOnCom7();
+        struct SentFrames : IFrameViews {
+            QStringList sent;
+            void sentFrame(const std::string& printable) override {
+                sent << QString::fromStdString(printable);
+            }
+            void receivedFrame(const std::string&) override {}
+            bool timeViewVisible() const override { return false; }
+            void executionTime(const std::string&) override {}
+        } frames;
+        form->setFrameViews(&frames);
+        form->clearSequences();
+        form->engine().StartErrorLog();
+        form->engine().ReadClock();
+        form->engine().StopErrorLog();
+        form->setFrameViews(nullptr);
+        QCOMPARE(frames.sent.size(), qsizetype(1));
+        QVERIFY2(frames.sent.front().endsWith("<ESC>\\") && !frames.sent.front().contains("\\\\"),
+                 qPrintable(frames.sent.front()));
+        QCOMPARE(form->errorDialog()->SequencesMem->toPlainText(), frames.sent.front());
+    }
+
     void portPropertiesOpenTheLineDialogOrSayWhy() {
         PrinterOnCom7 printer;
         auto form = mainOnCom7();

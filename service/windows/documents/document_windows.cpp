@@ -82,6 +82,13 @@ TDocumentForm* openDocumentWindow(TMainForm& main, int type) {
             return nullptr;
     }
     QMdiSubWindow* sub = main.mdiArea()->addSubWindow(form);
+    // The main window's "Zamknij okno" closes the active document with its key; the document
+    // window's own menu would claim the same key, and a key claimed twice does nothing.
+    if (const auto* close = main.findChild<QAction*>("WindowClose"); close && sub->systemMenu())
+        for (QAction* item : sub->systemMenu()->actions()) {
+            QList<QKeySequence> keys = item->shortcuts();
+            if (keys.removeAll(close->shortcut()) > 0) item->setShortcuts(keys);
+        }
     sub->resize(form->size());
     sub->show();
     placeWithin(sub, main.mdiArea()->viewport()->rect());

@@ -1,5 +1,7 @@
 #include "service/windows/operations/panel_page.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -351,9 +353,10 @@ void TCommandPage::build() {
                         [this] { guard([this] { press(0); }); });
         }
     }
-    // The short fields in one column, or in two when one would not fit the panel's height;
-    // grids and memos below them across the page.
+    // The short fields in as many columns of at most twelve as the panel's height needs, at
+    // most three; grids and memos below them across the page, several grids side by side.
     constexpr std::size_t kOneColumn = 12;
+    constexpr std::size_t kMostColumns = 3;
     std::vector<const Placed*> narrow, wide;
     for (const auto& p : placed)
         (p.wide ? wide : narrow).push_back(&p);
@@ -368,17 +371,46 @@ void TCommandPage::build() {
         }
         return form;
     };
-    if (narrow.size() > kOneColumn) {
+    const std::size_t columnCount =
+        std::clamp<std::size_t>((narrow.size() + kOneColumn - 1) / kOneColumn, 1, kMostColumns);
+    if (columnCount > 1) {
+        // A choice heading the fields (which of them apply) stands above their columns, as
+        // wide as its lines.
+        auto first = narrow.begin();
+        if (qobject_cast<QComboBox*>((*first)->field)) {
+            outer->addLayout(formOf(first, first + 1));
+            ++first;
+        }
+        const auto rest = static_cast<std::size_t>(narrow.end() - first);
         auto* columns = new QHBoxLayout;
-        const auto half = narrow.begin() + static_cast<std::ptrdiff_t>((narrow.size() + 1) / 2);
-        columns->addLayout(formOf(narrow.begin(), half), 1);
-        columns->addSpacing(12);
-        columns->addLayout(formOf(half, narrow.end()), 1);
+        const std::size_t perColumn = (rest + columnCount - 1) / columnCount;
+        for (std::size_t done = 0; done < rest; done += perColumn) {
+            if (done > 0) columns->addSpacing(12);
+            const auto from = first + static_cast<std::ptrdiff_t>(done);
+            columns->addLayout(
+                formOf(from, from + static_cast<std::ptrdiff_t>(std::min(perColumn, rest - done))),
+                1);
+        }
         outer->addLayout(columns);
     } else {
         outer->addLayout(formOf(narrow.begin(), narrow.end()));
     }
+    const auto isGrid = [](const Placed* p) { return qobject_cast<QTableWidget*>(p->field); };
+    const bool gridsInARow = std::count_if(wide.begin(), wide.end(), isGrid) > 1;
+    QHBoxLayout* grids = nullptr;
     for (const Placed* p : wide) {
+        if (gridsInARow && isGrid(p)) {
+            if (!grids) {
+                grids = new QHBoxLayout;
+                outer->addLayout(grids, 1);
+            }
+            // Narrower side by side, the grid shares its width among its columns.
+            QHeaderView* header = static_cast<QTableWidget*>(p->field)->horizontalHeader();
+            header->setStretchLastSection(false);
+            header->setSectionResizeMode(QHeaderView::Stretch);
+            grids->addWidget(p->field, 1);
+            continue;
+        }
         if (p->caption) outer->addWidget(p->caption);
         outer->addWidget(p->field, 1);
     }
