@@ -17,7 +17,7 @@
 #include "driverlib/control/fiscal_printer.h"
 #include "tools/fpsim/transports.h"
 #include "tools/fpsim/virtual_printer.h"
-#include "tools/tarqfp/script_runner.h"
+#include "tools/json_face/script_runner.h"
 #include "tools/tarqfpd/access_token.h"
 #include "tools/tarqfpd/http_service.h"
 
@@ -115,7 +115,7 @@ public:
     }
 
 private:
-    tarq::tarqfp::ScriptRunner runner_;
+    tarq::json_face::ScriptRunner runner_;
 };
 
 void Receipt(benchmark::State& state) {

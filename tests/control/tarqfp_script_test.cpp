@@ -7,13 +7,13 @@
 
 #include "driverlib/control/tarqfp.h"
 #include "tests/control/control_fixture.h"
-#include "tools/tarqfp/script_runner.h"
+#include "tools/json_face/script_runner.h"
 
 namespace tarq::test {
 namespace {
 
-using tarqfp::Json;
-using tarqfp::ScriptRunner;
+using json_face::Json;
+using json_face::ScriptRunner;
 
 class ScriptTest : public ControlTest {
 protected:

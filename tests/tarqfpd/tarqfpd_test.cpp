@@ -34,6 +34,18 @@ TEST_F(ServiceTest, PrintsAReceiptAndListsPrinters) {
     ASSERT_EQ(status->status, 200) << status->body;
     EXPECT_EQ(Body(status)["ReceiptCount"], 1);
     EXPECT_EQ(Body(status)["ReceiptIsOpen"], false);
+
+    // The status page reads the control directly and answers as a request reading it would.
+    Json gets = Json::array();
+    const char* members[] = {"PrnStatus",       "ReceiptIsOpen",   "ReceiptCount",
+                             "LastReceiptOK",   "PrinterIsFiscal", "PrnStatusMessage"};
+    for (const char* member : members)
+        gets.push_back(Json{{"get", member}});
+    const auto read = Post("/printers/front/requests", gets.dump());
+    ASSERT_EQ(read->status, 200) << read->body;
+    for (std::size_t i = 0; i < std::size(members); ++i)
+        EXPECT_EQ(Body(status)[members[i]], Body(read).at(i).at("value")) << members[i];
+    EXPECT_EQ(Body(status)["PrnStatus"]["ReceiptCount"], 1);
 }
 
 TEST_F(ServiceTest, TwoPrintersInParallel) {

@@ -14,8 +14,8 @@
 #include "driverlib/control/property_page.h"
 #include "driverlib/discovery/printer_discovery.h"
 #include "platform/automation/registry_file.h"
+#include "tools/json_face/script_runner.h"
 #include "tools/tarqfp/persisted_properties.h"
-#include "tools/tarqfp/script_runner.h"
 #include "tools/tarqfp/terminal_prompt.h"
 
 #ifndef TARQ_LIBRARY_SONAME
@@ -28,13 +28,13 @@ namespace {
 // failure (result false): scripts tell a receipt that was not printed from a malformed script.
 constexpr int kPrinterFailed = 3;
 
-using tarq::tarqfp::Json;
-using tarq::tarqfp::ScriptRunner;
+using tarq::json_face::Json;
+using tarq::json_face::ScriptRunner;
 
 // An argument written on the command line: JSON when it parses as such, a text otherwise.
 Json CommandLineValue(const std::string& text) {
     try {
-        return tarq::tarqfp::ParseJson(text);
+        return tarq::json_face::ParseJson(text);
     } catch (const std::exception&) {
         return text;
     }
@@ -43,7 +43,7 @@ Json CommandLineValue(const std::string& text) {
 // Applies one setting through the same path a script takes; false (and a message) on failure.
 bool Apply(ScriptRunner& runner, const std::string& property, const Json& value) {
     const std::string result = runner.RunLine(Json{{"set", property}, {"value", value}}.dump());
-    if (result.rfind("{\"hresult\":0", 0) == 0) return true;
+    if (tarq::json_face::WentThrough(result)) return true;
     std::cerr << "tarqfp: " << property << ": " << result << '\n';
     return false;
 }
@@ -193,5 +193,5 @@ int main(int argc, char** argv) {
     request["args"] = values;
     const std::string result = runner.RunLine(request.dump());
     std::cout << result << '\n';
-    return result.rfind("{\"hresult\":0", 0) == 0 ? 0 : 1;
+    return tarq::json_face::WentThrough(result) ? 0 : 1;
 }

@@ -404,7 +404,7 @@ void HttpService::Routes() {
         const auto began = Clock::now();
         Json body;
         try {
-            body = tarqfp::ParseJson(req.body);  // keeps amounts exact, as tarqfp run does
+            body = json_face::ParseJson(req.body);  // keeps amounts exact, as tarqfp run does
         } catch (const std::invalid_argument& e) {
             return Refuse(res, 400, std::string("The body is not valid JSON: ") + e.what());
         }

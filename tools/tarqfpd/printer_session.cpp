@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "tools/tarqfp/script_runner.h"
+#include "tools/json_face/script_runner.h"
 
 namespace tarq::tarqfpd {
 namespace {
@@ -14,10 +14,6 @@ namespace {
 constexpr std::array<std::string_view, 8> kClosingMembers = {
     "CloseReceipt", "CloseReceiptEx",  "CloseReceiptEx2", "CloseReceiptExIR",
     "InvoiceClose", "LOYCloseReceipt", "PRPCloseReceipt", "PharmacyCloseReceipt"};
-
-bool Succeeded(const Json& result) {
-    return result.value("hresult", -1) == 0 && result.value("result", Json()) != Json(false);
-}
 
 constexpr int kPortNotOpen = 16;
 
@@ -209,14 +205,14 @@ Reply PrinterSession::RunDocument(const Json& requests, const std::string& id) {
             return Answer(id, *known, true);
     }
 
-    tarqfp::ScriptRunner runner(control_);
+    json_face::ScriptRunner runner(control_);
     Json results = Json::array();
     if (id.empty()) {
         EnsureOpen();  // a printer that is not there answers each request with its error
         int failures = 0;
         for (const Json& request : requests) {
             results.push_back(runner.RunRequest(request));
-            failures += !Succeeded(results.back());
+            failures += !json_face::Succeeded(results.back());
         }
         log_.Write(config_.name + " list of " + std::to_string(results.size()) + " requests, " +
                    std::to_string(failures) + " failed");
@@ -244,7 +240,7 @@ Reply PrinterSession::RunDocument(const Json& requests, const std::string& id) {
         const bool closing = !outcome && IsClosing(request);
         if (closing) Observe("closing");
         results.push_back(runner.RunRequest(request));
-        if (Succeeded(results.back())) {
+        if (json_face::Succeeded(results.back())) {
             if (closing) outcome = Outcome::Printed;
             continue;
         }
@@ -293,18 +289,21 @@ bool PrinterSession::ReadPaper() {
 }
 
 Reply PrinterSession::Status() {
-    tarqfp::ScriptRunner runner(control_);
-    const bool open = EnsureOpen();
-    if (!open || !Succeeded(runner.RunRequest(Json{{"call", "RefreshPrinterInfo"}}))) {
+    if (!EnsureOpen() || !control_->RefreshPrinterInfo()) {
         gauges_.up = 0;
         return {503, Json{{"error", OpenError()}, {"printer", config_.name}}};
     }
     gauges_.up = 1;
     gauges_.receiptOpen = control_->GetReceiptIsOpen();
-    Json body{{"printer", config_.name}, {"driver", config_.driver}};
-    for (const char* member : {"PrnStatus", "ReceiptIsOpen", "ReceiptCount", "LastReceiptOK",
-                               "PrinterIsFiscal", "PrnStatusMessage"})
-        body[member] = runner.RunRequest(Json{{"get", member}}).value("value", Json());
+    using json_face::ToJson;
+    Json body{{"printer", config_.name},
+              {"driver", config_.driver},
+              {"PrnStatus", ToJson(control_->GetPrnStatus())},
+              {"ReceiptIsOpen", ToJson(control_->GetReceiptIsOpen())},
+              {"ReceiptCount", ToJson(control_->GetReceiptCount())},
+              {"LastReceiptOK", ToJson(control_->GetLastReceiptOK())},
+              {"PrinterIsFiscal", ToJson(control_->GetPrinterIsFiscal())},
+              {"PrnStatusMessage", ToJson(control_->GetPrnStatusMessage())}};
     body["PaperOut"] = ReadPaper();
     body["unresolved"] = journal_.unfinished(config_.name);
     return {200, body};

@@ -16,14 +16,14 @@
 #include <string_view>
 
 #include "driverlib/control/fiscal_printer.h"
-#include "tools/tarqfp/json_values.h"
+#include "tools/json_face/json_values.h"
 #include "tools/tarqfpd/document_journal.h"
 #include "tools/tarqfpd/service_config.h"
 #include "tools/tarqfpd/service_log.h"
 
 namespace tarq::tarqfpd {
 
-using tarqfp::Json;
+using json_face::Json;
 
 struct Reply {
     int status = 200;

@@ -1,15 +1,22 @@
 #pragma once
-// Runs tarqfp's JSON-lines requests against a control: one request in, one result out. Requests
-// without "obj" go to the control; "as" names an object result for later requests. A request
-// that fails, for whatever reason, gives an error result and leaves the control usable.
+// Runs JSON requests (tarqfp's script lines, tarqfpd's request lists) against a control: one
+// request in, one result out. Requests without "obj" go to the control; "as" names an object
+// result for later requests. A request that fails, for whatever reason, gives an error result
+// and leaves the control usable.
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "driverlib/control/fiscal_printer.h"
-#include "tools/tarqfp/json_values.h"
+#include "tools/json_face/json_values.h"
 
-namespace tarq::tarqfp {
+namespace tarq::json_face {
+
+// Whether a result line went through: the request was well formed and the member was called.
+bool WentThrough(std::string_view resultLine);
+// Whether a result went through and, for a call, the printer did it (its result is not false).
+bool Succeeded(const Json& result);
 
 class ScriptRunner {
 public:
@@ -39,4 +46,4 @@ private:
     int printerFailures_ = 0;
 };
 
-}  // namespace tarq::tarqfp
+}  // namespace tarq::json_face

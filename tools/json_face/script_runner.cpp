@@ -1,4 +1,4 @@
-#include "tools/tarqfp/script_runner.h"
+#include "tools/json_face/script_runner.h"
 
 #include <istream>
 #include <ostream>
@@ -8,9 +8,10 @@
 #include "driverlib/control/control_class.h"
 #include "platform/automation/error_info.h"
 
-namespace tarq::tarqfp {
+namespace tarq::json_face {
 namespace {
 
+// The source of errors found before the control is reached; both tools answer with it.
 const std::string kSource = "tarqfp";
 
 Json Failure(HRESULT hr, const std::string& description, const std::string& source) {
@@ -27,6 +28,14 @@ std::string TextField(const Json& request, const char* key) {
 }
 
 }  // namespace
+
+bool WentThrough(std::string_view resultLine) {
+    return resultLine.rfind("{\"hresult\":0", 0) == 0;
+}
+
+bool Succeeded(const Json& result) {
+    return result.value("hresult", -1) == 0 && result.value("result", Json()) != Json(false);
+}
 
 ScriptRunner::ScriptRunner(Ref<TTarqFiscalPrinter> control) : control_(std::move(control)) {}
 
@@ -61,7 +70,7 @@ int ScriptRunner::RunStream(std::istream& in, std::ostream& out) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         const std::string result = RunLine(line);
-        if (result.rfind("{\"hresult\":0", 0) != 0) ++failures;
+        if (!WentThrough(result)) ++failures;
         out << result << '\n' << std::flush;
     }
     return failures;
@@ -161,4 +170,4 @@ std::string ScriptRunner::Name(const Ref<Dispatchable>& object, const Json& requ
     return name;
 }
 
-}  // namespace tarq::tarqfp
+}  // namespace tarq::json_face

@@ -1,13 +1,15 @@
 #pragma once
-// JSON values of tarqfp scripts and results. Numbers with a fraction or exponent keep the text
-// they were written with, so an amount like 0.1 reaches a currency parameter exactly.
+// JSON values of requests and results, as tarqfp scripts and tarqfpd's request lists write them.
+// Numbers with a fraction or exponent keep the text they were written with, so an amount like 0.1
+// reaches a currency parameter exactly.
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/automation/automation_type.h"
 #include "platform/automation/member_table.h"
 #include "platform/automation/variant.h"
 
-namespace tarq::tarqfp {
+namespace tarq::json_face {
 
 using Json = nlohmann::json;
 
@@ -31,4 +33,12 @@ Variant ToVariant(const Json& value, const ParamInfo* param, const ObjectLookup&
 using ObjectNamer = std::function<std::string(const Ref<Dispatchable>&)>;
 Json ToJson(const Variant& value, const ObjectNamer& nameObject);
 
-}  // namespace tarq::tarqfp
+// A value read through the control's C++ face as the JSON a "get" of that property answers, for
+// callers that ask the control directly and answer in the requests' form.
+template <class T>
+requires(AutomationType<T>::type != VarType::Object)
+Json ToJson(const T& value) {
+    return ToJson(AutomationType<T>::to(value), {});
+}
+
+}  // namespace tarq::json_face

@@ -1,4 +1,4 @@
-#include "tools/tarqfp/json_values.h"
+#include "tools/json_face/json_values.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -6,7 +6,7 @@
 
 #include "platform/automation/error_info.h"
 
-namespace tarq::tarqfp {
+namespace tarq::json_face {
 namespace {
 
 // Key of the one-member object that stands for a decimal number; no script can write it.
@@ -172,4 +172,4 @@ Json ToJson(const Variant& value, const ObjectNamer& nameObject) {
     return nullptr;
 }
 
-}  // namespace tarq::tarqfp
+}  // namespace tarq::json_face
