@@ -4,7 +4,6 @@
 #include <chrono>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "tools/tarqfp/printer_discovery.h"
 #include "tools/tarqfpd/access_token.h"
