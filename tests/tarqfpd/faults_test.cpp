@@ -223,7 +223,7 @@ TEST_F(ServiceTest, SlowClientsStopNobodyElse) {
 
 // Requests for a busy printer wait in its own bounded queue; beyond it they are told when to
 // come back, and the other printer prints meanwhile. A client that gave up while its list was
-// waiting never gets it printed.
+// waiting never gets it printed, and its place is free at once.
 TEST_F(ServiceTest, BusyPrinterKeepsItsQueueToItself) {
     Shutdown();
     config.maxQueue = 2;
@@ -262,6 +262,13 @@ TEST_F(ServiceTest, BusyPrinterKeepsItsQueueToItself) {
     EXPECT_EQ(busy, 3);
     for (auto& client : waiting)
         client->Close();  // the clients give up
+    // Their places in the queue come free at once, while the first list is still printing.
+    const auto freed = Clock::now() + std::chrono::seconds(10);
+    while (Get("/metrics")->body.find("tarqfpd_queue_waiting{printer=\"back\"} 0") ==
+               std::string::npos &&
+           Clock::now() < freed)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(back.Receipts(), 0) << "the places came free only when the printer got to them";
     back.printer.faults().clear();
     // The status goes through the same queue: it answers once the lists before it are done (and
     // is told to come back while the queue is full).

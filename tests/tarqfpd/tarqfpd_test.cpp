@@ -170,6 +170,36 @@ TEST_F(ServiceTest, LostCloseReplyIsAnsweredFromThePrinter) {
     EXPECT_EQ(Body(status)["ReceiptIsOpen"], false);
 }
 
+// After a receipt that printed cleanly the next document takes the receipt count it left without
+// asking the printer; a list without an id in between makes the service ask again, so a close
+// lost after it is still judged by the printer's true count, never answered "printed" wrongly.
+TEST_F(ServiceTest, LostCloseAfterOtherPrintingIsJudgedByTheTrueCount) {
+    ProgramRates("front");
+    struct Case {
+        const char* name;
+        int bareReceiptsBetween;
+    } cases[] = {{"straight after a receipt", 0}, {"after a receipt without an id", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string first = std::string(c.name) + " 1", lost = std::string(c.name) + " 2";
+        ASSERT_EQ(Body(Post("/printers/front/requests", Document(first)))["outcome"], "printed");
+        for (int i = 0; i < c.bareReceiptsBetween; ++i)
+            ASSERT_EQ(Post("/printers/front/requests", Receipt().dump())->status, 200);
+        const int before = front.Receipts();
+        observer = [&](const std::string&, std::string_view stage) {
+            if (stage == "closing") front.printer.faults().setSilent(true);
+            if (stage == "asking") front.printer.faults().clear();
+        };
+        const auto r = Post("/printers/front/requests", Document(lost));
+        observer = nullptr;
+        ASSERT_EQ(r->status, 200) << r->body;
+        EXPECT_EQ(Body(r)["outcome"], "not printed") << r->body;
+        EXPECT_EQ(front.Receipts(), before);
+        EXPECT_EQ(Body(Post("/printers/front/requests", Document(lost)))["outcome"], "printed");
+        EXPECT_EQ(front.Receipts(), before + 1);
+    }
+}
+
 // The service stops between the close and its reply; the restarted one answers the retry from
 // its journal and the printer.
 TEST_F(ServiceTest, RestartBetweenCloseAndReply) {

@@ -1,47 +1,63 @@
 #include "tools/tarqfpd/guarded_server.h"
 
 #include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace tarq::tarqfpd {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// "address port" of a socket's far end (or, with `local`, its near end); "" for what is not an
-// internet socket.
-std::string Endpoint(int sock, bool local) {
+// A connection thread left without work for this long ends.
+constexpr auto kIdleThread = std::chrono::seconds(60);
+
+// The address and port of a socket's far end (or, with `local`, its near end); no address for
+// what is not an internet socket.
+std::pair<std::string, int> Endpoint(int sock, bool local) {
     sockaddr_storage addr{};
     socklen_t length = sizeof addr;
     const int result = local ? ::getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &length)
                              : ::getpeername(sock, reinterpret_cast<sockaddr*>(&addr), &length);
-    if (result != 0) return "";
+    if (result != 0) return {};
     char text[INET6_ADDRSTRLEN] = "";
-    int port = 0;
     if (addr.ss_family == AF_INET) {
         const auto& in = reinterpret_cast<sockaddr_in&>(addr);
         ::inet_ntop(AF_INET, &in.sin_addr, text, sizeof text);
-        port = ntohs(in.sin_port);
-    } else if (addr.ss_family == AF_INET6) {
+        return {text, ntohs(in.sin_port)};
+    }
+    if (addr.ss_family == AF_INET6) {
         const auto& in6 = reinterpret_cast<sockaddr_in6&>(addr);
         ::inet_ntop(AF_INET6, &in6.sin6_addr, text, sizeof text);
-        port = ntohs(in6.sin6_port);
-    } else {
-        return "";
+        return {text, ntohs(in6.sin6_port)};
     }
-    return std::string(text) + ' ' + std::to_string(port);
+    return {};
 }
 
-std::string AddressOf(const std::string& endpoint) {
-    return endpoint.substr(0, endpoint.rfind(' '));
+// Whether the socket becomes ready for `events` within `ms`.
+bool Ready(int sock, short events, int ms) {
+    pollfd pfd{sock, events, 0};
+    for (;;) {
+        const int n = ::poll(&pfd, 1, ms);
+        if (n < 0 && errno == EINTR) continue;
+        return n > 0;
+    }
 }
 
-// Answers 503 and ends the connection; the library then finds it closed by the peer.
+int Milliseconds(time_t sec, time_t usec) {
+    return static_cast<int>(sec * 1000 + usec / 1000);
+}
+
+// Answers 503 and ends the connection, taking what the client sent so that its end hears the
+// answer and not a reset.
 void RefuseBusy(int sock) {
     static const std::string kBody =
         "{\"error\":\"Too many connections from this address.\",\"status\":503}";
@@ -50,7 +66,11 @@ void RefuseBusy(int sock) {
         "Retry-After: 2\r\nConnection: close\r\nContent-Length: " +
         std::to_string(kBody.size()) + "\r\n\r\n" + kBody;
     ::send(sock, kBusy.data(), kBusy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    ::shutdown(sock, SHUT_RDWR);
+    ::shutdown(sock, SHUT_WR);
+    char drain[4096];
+    while (::recv(sock, drain, sizeof drain, MSG_DONTWAIT) > 0) {
+    }
+    ::close(sock);
 }
 
 thread_local GuardedServer* tServer = nullptr;
@@ -58,66 +78,127 @@ thread_local int tSocket = -1;
 
 }  // namespace
 
-// Runs each connection on a thread of its own; shutdown waits until they have all ended.
-class GuardedServer::ThreadPerConnection : public httplib::TaskQueue {
+// A connection's socket as the HTTP library reads and writes it, with the library's time limits
+// for each wait; reads in blocks, since the library takes a request's head a byte at a time.
+class GuardedServer::SocketStream : public httplib::Stream {
 public:
-    explicit ThreadPerConnection(GuardedServer& server) : server_(server) {}
-    void enqueue(std::function<void()> fn) override {
-        // On the listening thread, straight after the accept.
-        const int sock = server_.NewSocket();
-        const std::string peer = sock < 0 ? "" : Endpoint(sock, false);
-        {
-            std::lock_guard lock(mutex_);
-            ++running_;
+    SocketStream(int sock, int readMs, int writeMs)
+        : sock_(sock), readMs_(readMs), writeMs_(writeMs) {}
+
+    bool Buffered() const { return at_ < end_; }
+    bool is_readable() const override { return Buffered() || Ready(sock_, POLLIN, readMs_); }
+    bool is_writable() const override { return Ready(sock_, POLLOUT, writeMs_); }
+    ssize_t read(char* ptr, size_t size) override {
+        if (!Buffered()) {
+            if (!Ready(sock_, POLLIN, readMs_)) return -1;
+            ssize_t got;
+            do {
+                got = ::recv(sock_, buffer_, sizeof buffer_, 0);
+            } while (got < 0 && errno == EINTR);
+            if (got <= 0) return got;
+            at_ = 0;
+            end_ = static_cast<std::size_t>(got);
         }
-        std::thread([this, sock, peer, fn = std::move(fn)] {
-            server_.Serve(fn, sock, peer);
-            std::lock_guard lock(mutex_);
-            if (--running_ == 0) done_.notify_all();
-        }).detach();
+        size = std::min(size, end_ - at_);
+        std::memcpy(ptr, buffer_ + at_, size);
+        at_ += size;
+        return static_cast<ssize_t>(size);
     }
-    void shutdown() override {
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, [this] { return running_ == 0; });
+    ssize_t write(const char* ptr, size_t size) override {
+        if (!is_writable()) return -1;
+        ssize_t sent;
+        do {
+            sent = ::send(sock_, ptr, size, MSG_NOSIGNAL);
+        } while (sent < 0 && errno == EINTR);
+        return sent;
     }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        std::tie(ip, port) = Endpoint(sock_, false);
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        std::tie(ip, port) = Endpoint(sock_, true);
+    }
+    socket_t socket() const override { return sock_; }
 
 private:
-    GuardedServer& server_;
-    std::mutex mutex_;
-    std::condition_variable done_;
-    std::size_t running_ = 0;
+    int sock_;
+    int readMs_, writeMs_;
+    char buffer_[4096];
+    std::size_t at_ = 0, end_ = 0;
 };
 
-GuardedServer::GuardedServer(ConnectionLimits limits) : limits_(limits) {
-    new_task_queue = [this] { return new ThreadPerConnection(*this); };
-}
+GuardedServer::GuardedServer(ConnectionLimits limits) : limits_(limits) {}
 
 GuardedServer::~GuardedServer() {
-    StopWatch();
+    Stop();
+    if (listening_ >= 0) ::close(listening_);
 }
 
-void GuardedServer::StartWatch() {
+int GuardedServer::Bind(const std::string& host, int port) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.empty() ? nullptr : host.c_str(), std::to_string(port).c_str(), &hints,
+                      &found) != 0)
+        return -1;
+    int fd = -1;
+    for (const addrinfo* a = found; a && fd < 0; a = a->ai_next) {
+        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        const int yes = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        if (::bind(fd, a->ai_addr, a->ai_addrlen) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ::freeaddrinfo(found);
+    if (fd < 0) return -1;
     std::lock_guard lock(mutex_);
-    if (watching_) return;
-    watching_ = true;
-    watch_ = std::thread([this] { Watch(); });
+    if (listening_ >= 0) ::close(listening_);
+    listening_ = fd;
+    return Endpoint(fd, true).second;
 }
 
-void GuardedServer::StopWatch() {
+void GuardedServer::Listen() {
     {
         std::lock_guard lock(mutex_);
-        watching_ = false;
+        if (stopping_ || listening_ < 0) return;
+        watch_ = std::thread([this] { Watch(); });
     }
-    wake_.notify_all();
-    if (watch_.joinable()) watch_.join();
+    for (;;) {
+        const int sock = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (sock >= 0) {
+            Admit(sock);
+            continue;
+        }
+        const int error = errno;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) break;
+        }
+        // Out of descriptors or memory for a moment: wait rather than spin.
+        if (error != EINTR && error != ECONNABORTED)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::unique_lock lock(mutex_);
+    workersDone_.wait(lock, [this] { return workers_ == 0; });
+    lock.unlock();
+    wake_.notify_all();  // the watch sees stopping_ and ends
+    watch_.join();
 }
 
-void GuardedServer::Closing() {
+void GuardedServer::Stop() {
     {
         std::lock_guard lock(mutex_);
-        closing_ = true;
+        if (stopping_) return;
+        stopping_ = true;
+        if (listening_ >= 0) ::shutdown(listening_, SHUT_RDWR);  // wakes the accept
     }
     wake_.notify_all();
+    work_.notify_all();
 }
 
 std::size_t GuardedServer::Connections() const {
@@ -125,89 +206,95 @@ std::size_t GuardedServer::Connections() const {
     return connections_.size();
 }
 
-void GuardedServer::Watch() {
+void GuardedServer::Admit(int sock) {
+    const int yes = 1;
+    // A response's head and body go in two sends; with Nagle's algorithm the body would wait for
+    // the client's delayed acknowledgement of the head (about 40 ms a request).
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    const std::string address = Endpoint(sock, false).first;
     std::unique_lock lock(mutex_);
-    while (watching_) {
-        wake_.wait_for(lock, std::chrono::milliseconds(100));
-        const auto now = Clock::now();
-        for (auto& [sock, connection] : connections_)
-            if (!connection->cut &&
-                (connection->deadline <= now ||
-                 (closing_ && connection->deadline != Clock::time_point::max()))) {
-                connection->cut = true;  // the thread reading it sees the end and lets go
-                ::shutdown(sock, SHUT_RDWR);
-            }
+    std::size_t& fromThere = perAddress_[address];
+    if (stopping_ || fromThere >= limits_.perAddress || connections_.size() >= limits_.total) {
+        if (fromThere == 0) perAddress_.erase(address);
+        lock.unlock();
+        RefuseBusy(sock);
+        return;
     }
+    ++fromThere;
+    connections_[sock] = Connection{address, Clock::now() + limits_.headers};
+    handed_.emplace_back(sock, address);
+    if (idle_ >= handed_.size()) {
+        work_.notify_one();
+        return;
+    }
+    ++workers_;
+    std::thread([this] { Worker(); }).detach();
 }
 
-int GuardedServer::NewSocket() {
-    // The library hands an accepted connection on without its socket; it is the one socket on
-    // the listening port not handed on yet (or handed on with another peer: its number was
-    // reused by a connection accepted since). An accepted socket takes the lowest free number,
-    // so the numbers below it were all open a moment ago: the search ends after a run of closed
-    // ones.
-    const int listening = svr_sock_;
-    const std::string here = Endpoint(listening, true);
-    if (here.empty()) return -1;
-    const std::string port = here.substr(here.rfind(' '));
-    std::lock_guard lock(mutex_);
-    for (int fd = 0, closed = 0; closed < 256; ++fd) {
-        struct stat st {};
-        if (::fstat(fd, &st) != 0) {
-            ++closed;
-            continue;
-        }
-        closed = 0;
-        if (fd == listening || !S_ISSOCK(st.st_mode)) continue;
-        const std::string local = Endpoint(fd, true);
-        if (local.empty() || local.substr(local.rfind(' ')) != port) continue;
-        const std::string peer = Endpoint(fd, false);
-        if (peer.empty()) continue;
-        const auto known = handedOn_.find(fd);
-        if (known != handedOn_.end() && known->second == peer) continue;
-        handedOn_[fd] = peer;
-        return fd;
+void GuardedServer::Worker() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        ++idle_;
+        work_.wait_for(lock, kIdleThread, [this] { return !handed_.empty() || stopping_; });
+        --idle_;
+        if (handed_.empty()) break;  // long idle, or stopping
+        const auto [sock, address] = handed_.front();
+        handed_.pop_front();
+        lock.unlock();
+        Serve(sock, address);
+        lock.lock();
     }
-    return -1;
+    if (--workers_ == 0) workersDone_.notify_all();
 }
 
-void GuardedServer::Serve(const std::function<void()>& connection, int sock,
-                          const std::string& peer) {
-    if (sock < 0) return connection();  // not found: served without the bounds
-    Connection guarded{sock, AddressOf(peer), Clock::now() + limits_.headers};
-    {
-        std::lock_guard lock(mutex_);
-        std::size_t& fromThere = perAddress_[guarded.address];
-        if (fromThere >= limits_.perAddress || connections_.size() >= limits_.total) {
-            if (fromThere == 0) perAddress_.erase(guarded.address);
-            RefuseBusy(sock);
-            guarded.sock = -1;
-        } else {
-            ++fromThere;
-            connections_[sock] = &guarded;
+void GuardedServer::Serve(int sock, const std::string& address) {
+    tServer = this;
+    tSocket = sock;
+    SocketStream stream(sock, Milliseconds(read_timeout_sec_, read_timeout_usec_),
+                        Milliseconds(write_timeout_sec_, write_timeout_usec_));
+    for (std::size_t count = 1;; ++count) {
+        // Between requests the connection may stay idle for the keep-alive time; Stop() cuts it.
+        if (count > 1 && !stream.Buffered() &&
+            !Ready(sock, POLLIN, static_cast<int>(keep_alive_timeout_sec_ * 1000)))
+            break;
+        bool last;
+        {
+            std::lock_guard lock(mutex_);
+            last = stopping_ || count >= keep_alive_max_count_;
         }
+        bool closed = false;
+        if (!process_request(stream, last, closed, [](httplib::Request&) {}) || closed || last)
+            break;
     }
-    if (guarded.sock >= 0) {
-        tServer = this;
-        tSocket = sock;
-    }
-    connection();  // closes the socket
     tServer = nullptr;
     tSocket = -1;
     std::lock_guard lock(mutex_);
-    const auto handed = handedOn_.find(sock);
-    if (handed != handedOn_.end() && handed->second == peer) handedOn_.erase(handed);
-    if (guarded.sock < 0) return;
-    const auto it = connections_.find(sock);
-    if (it != connections_.end() && it->second == &guarded) connections_.erase(it);
-    if (--perAddress_[guarded.address] == 0) perAddress_.erase(guarded.address);
+    connections_.erase(sock);  // before the number can be taken by another connection
+    if (--perAddress_[address] == 0) perAddress_.erase(address);
+    ::close(sock);
+}
+
+void GuardedServer::Watch() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        const auto now = Clock::now();
+        for (auto& [sock, connection] : connections_)
+            if (!connection.cut &&
+                (connection.deadline <= now ||
+                 (stopping_ && connection.deadline != Clock::time_point::max()))) {
+                connection.cut = true;  // the thread reading it sees the end and lets go
+                ::shutdown(sock, SHUT_RDWR);
+            }
+        if (stopping_ && workers_ == 0) return;
+        wake_.wait_for(lock, std::chrono::milliseconds(100));
+    }
 }
 
 void GuardedServer::SetDeadline(Clock::time_point when) {
     if (!tServer) return;
     std::lock_guard lock(tServer->mutex_);
     const auto it = tServer->connections_.find(tSocket);
-    if (it != tServer->connections_.end()) it->second->deadline = when;
+    if (it != tServer->connections_.end()) it->second.deadline = when;
 }
 
 void GuardedServer::HeadersRead() {
@@ -219,8 +306,10 @@ void GuardedServer::Working() {
 }
 
 void GuardedServer::Answered() {
-    // The library closes a connection idle for its keep-alive time (5 s) itself.
-    if (tServer) SetDeadline(Clock::now() + std::chrono::seconds(5) + tServer->limits_.headers);
+    // An idle connection ends after the keep-alive time by itself.
+    if (tServer)
+        SetDeadline(Clock::now() + std::chrono::seconds(tServer->keep_alive_timeout_sec_) +
+                    tServer->limits_.headers);
 }
 
 bool GuardedServer::ClientGone(int sock) {

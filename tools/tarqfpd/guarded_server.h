@@ -1,12 +1,15 @@
 #pragma once
 // The HTTP server with the limits that keep slow or many clients from stopping it for others:
-// each connection on its own thread (so a request waiting for its printer holds nobody else's),
-// a bound on connections in all and from one address, and time limits for a request's headers
-// and body enforced by a watch thread that shuts the socket of a client that dawdles.
+// its own listening socket and accept loop, each connection on a thread of its own (taken from
+// threads kept for reuse, so a request waiting for its printer holds nobody else's), a bound on
+// connections in all and from one address, and time limits for a request's headers and body
+// enforced by a watch thread that shuts the socket of a client that dawdles. The routes and the
+// reading and answering of each request are the HTTP library's.
 #include <httplib.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -27,10 +30,14 @@ public:
     explicit GuardedServer(ConnectionLimits limits);
     ~GuardedServer() override;
 
-    void StartWatch();
-    void StopWatch();
-    // From now on connections end as soon as they are not answering a request.
-    void Closing();
+    // Listens on `host` (a name or an address) and `port` (0: a free one); the port, or -1.
+    // Starts no thread, so a program may detach from its terminal afterwards.
+    int Bind(const std::string& host, int port);
+    // Accepts and serves connections until Stop(), then waits until they have all ended.
+    void Listen();
+    // Ends Listen(): no new connections; those not answering a request end at once, the others
+    // once answered. May come before Listen() (which then returns at once).
+    void Stop();
     std::size_t Connections() const;
 
     // Called on a connection's own thread, as its request goes on:
@@ -43,28 +50,33 @@ public:
     static int Socket();
 
 private:
-    class ThreadPerConnection;
+    class SocketStream;
     struct Connection {
-        int sock = -1;
         std::string address;
         std::chrono::steady_clock::time_point deadline;
         bool cut = false;
     };
     static void SetDeadline(std::chrono::steady_clock::time_point when);
     void Watch();
-    // Runs one accepted connection on the calling thread, within the bounds.
-    void Serve(const std::function<void()>& connection, int sock, const std::string& peer);
-    // The socket the listening thread has just accepted and handed on with `connection`.
-    int NewSocket();
+    // Takes an accepted socket in, or refuses it when its address or the server is full.
+    void Admit(int sock);
+    // A connection thread: serves the sockets handed to it, waiting a while for the next.
+    void Worker();
+    // Serves one admitted connection until it ends, and closes it.
+    void Serve(int sock, const std::string& address);
 
     const ConnectionLimits limits_;
+    int listening_ = -1;
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::map<int, Connection*> connections_;
-    std::map<int, std::string> handedOn_;  // sockets accepted and their peers, until they end
+    std::condition_variable wake_;     // the watch thread
+    std::condition_variable work_;     // idle connection threads
+    std::condition_variable workersDone_;
+    std::map<int, Connection> connections_;  // by socket
     std::map<std::string, std::size_t> perAddress_;
-    bool watching_ = false;
-    bool closing_ = false;
+    std::deque<std::pair<int, std::string>> handed_;  // admitted sockets and their addresses
+    std::size_t workers_ = 0;
+    std::size_t idle_ = 0;
+    bool stopping_ = false;
     std::thread watch_;
 };
 

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "driverlib/discovery/printer_discovery.h"
 #include "tools/tarqfpd/access_token.h"
@@ -59,9 +58,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// A job's place in its printer's queue; the client's thread and the printer's agree on it.
-enum JobState { kQueued, kRunning, kCancelled };
-
 }  // namespace
 
 void LatencyHistogram::Add(double seconds) {
@@ -103,7 +99,6 @@ HttpService::HttpService(ServiceConfig config, std::string token, DocumentJourna
 
 HttpService::~HttpService() {
     Stop();
-    server_->StopWatch();
 }
 
 std::vector<std::string> HttpService::RouteNames() {
@@ -119,10 +114,7 @@ HttpService::Printer* HttpService::Find(const std::string& name) {
 }
 
 int HttpService::Bind() {
-    const int port =
-        config_.port == 0
-            ? server_->bind_to_any_port(config_.address)
-            : (server_->bind_to_port(config_.address, config_.port) ? config_.port : -1);
+    const int port = server_->Bind(config_.address, config_.port);
     if (port < 0)
         throw std::runtime_error("cannot listen on " + config_.address + ":" +
                                  std::to_string(config_.port));
@@ -139,7 +131,6 @@ void HttpService::Run() {
     {
         std::lock_guard lock(runMutex_);
         if (stopRequested_) return;
-        runStarted_ = true;
     }
     // The printers (a control holds threads of its own) and their threads start here, never
     // before a program detached from its terminal.
@@ -154,23 +145,15 @@ void HttpService::Run() {
             return Reply{};
         });
     }
-    server_->StartWatch();
-    server_->listen_after_bind();
-    runEnded_ = true;
+    server_->Listen();
 }
 
 void HttpService::Stop() {
     {
         std::lock_guard lock(runMutex_);
-        stopRequested_ = true;
-        if (!runStarted_) return;  // Run() will not start serving
+        stopRequested_ = true;  // a Run() yet to come returns at once
     }
-    // The server ignores a stop that comes before its loop has begun, so wait for the loop. This
-    // happens only on shutdown and lasts until the listening thread gets to its first step.
-    while (!server_->is_running() && !runEnded_)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    server_->stop();
-    server_->Closing();  // idle connections would keep the server's end waiting for 5 s
+    server_->Stop();
 }
 
 bool HttpService::HostAllowed(const std::string& hostHeader) const {
@@ -239,9 +222,7 @@ std::string HttpService::Metrics() const {
 void HttpService::Routes() {
     GuardedServer& s = *server_;
     s.set_payload_max_length(config_.maxBodyBytes);
-    // The library writes a response's head and body in two sends; with Nagle's algorithm the body
-    // waits for the client's delayed acknowledgement of the head (about 40 ms a request).
-    s.set_tcp_nodelay(true);
+    s.set_keep_alive_max_count(1000);  // a till keeps its connection for many documents
     s.set_read_timeout(std::min(config_.headerSeconds, config_.bodySeconds), 0);
     s.set_logger(
         [](const httplib::Request&, const httplib::Response&) { GuardedServer::Answered(); });
@@ -366,27 +347,24 @@ void HttpService::Routes() {
         Printer* printer = Find(name);
         if (!printer) return Refuse(res, 404, "No printer named " + name + ".");
         const int sock = GuardedServer::Socket();
-        auto state = std::make_shared<std::atomic<int>>(kQueued);
-        auto future = printer->queue.Submit([printer, state, sock, job = std::move(job)] {
-            int expected = kQueued;
-            if (!state->compare_exchange_strong(expected, kRunning)) return Reply{499, {}};
+        auto ticket = printer->queue.Submit([printer, sock, job = std::move(job)] {
             // Running: the connection's thread waits, so its socket is still this client's.
             if (GuardedServer::ClientGone(sock)) return Reply{499, {}};
             return job(printer->session);
         });
-        if (!future) {
+        if (!ticket) {
             res.set_header("Retry-After", "2");
             return Refuse(res, 503, "Printer " + name + " has too many lists waiting.");
         }
-        while (future->wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
-            int expected = kQueued;
-            if (GuardedServer::ClientGone(sock) &&
-                state->compare_exchange_strong(expected, kCancelled)) {
+        while (ticket->result.wait_for(std::chrono::milliseconds(50)) !=
+               std::future_status::ready) {
+            // A client gone before its list started gives its place in the queue back at once.
+            if (GuardedServer::ClientGone(sock) && printer->queue.Withdraw(ticket->number)) {
                 log_.Write(name + ": a client went away before its list was started");
                 return Refuse(res, 499, "The client went away.");
             }
         }
-        const Reply reply = future->get();
+        const Reply reply = ticket->result.get();
         if (reply.status == 499) {
             log_.Write(name + ": a client went away before its list was started");
             return Refuse(res, 499, "The client went away.");

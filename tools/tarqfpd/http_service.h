@@ -68,8 +68,6 @@ private:
     std::mutex runMutex_;
     std::mutex discoverMutex_;
     bool stopRequested_ = false;
-    bool runStarted_ = false;
-    std::atomic<bool> runEnded_{false};
     LatencyHistogram latency_;
 };
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include "tools/json_face/script_runner.h"
 
@@ -15,7 +16,26 @@ constexpr std::array<std::string_view, 8> kClosingMembers = {
     "CloseReceipt", "CloseReceiptEx",  "CloseReceiptEx2", "CloseReceiptExIR",
     "InvoiceClose", "LOYCloseReceipt", "PRPCloseReceipt", "PharmacyCloseReceipt"};
 
-constexpr int kPortNotOpen = 16;
+// Members a plain receipt is made of: one of these closes it, the rest build it. None moves the
+// receipt count but the close, by one.
+constexpr std::array<std::string_view, 10> kPlainReceiptMembers = {
+    "OpenReceipt",        "OpenReceiptEx",   "ReceiptItem",     "ReceiptItemEx",
+    "ReceiptItemEx2",     "SetReceiptDiscount", "CloseReceipt", "CloseReceiptEx",
+    "CloseReceiptEx2",    "CloseReceiptExIR"};
+
+// The control's text for its last error; the codes it has no text of its own for are named here.
+std::string LastErrorText(TTarqFiscalPrinter& control) {
+    switch (control.GetLastError()) {
+        case ofpePortNotOpen:
+            return "The port is not open";
+        case ofpeInvalidCRC:
+            return "A reply from the printer failed its checksum";
+        case ofpeUnknownRecordType:
+            return "The printer sent a record of a kind not known";
+        default:
+            return control.GetLastErrorMessage();
+    }
+}
 
 }  // namespace
 
@@ -27,11 +47,15 @@ PrinterSession::PrinterSession(PrinterConfig config, DocumentJournal& journal, S
       observer_(std::move(observer)),
       control_(TTarqFiscalPrinter::Create()) {
     const InterfaceInfo& table = control_->interfaceInfo();
-    for (const auto member : kClosingMembers) {
+    const auto lookUp = [&table](std::string_view member) {
         const auto id = table.dispIdOf(member);
         if (!id) throw std::logic_error("the control has no member " + std::string(member));
-        closing_.insert(*id);
-    }
+        return *id;
+    };
+    for (const auto member : kClosingMembers)
+        closing_.insert(lookUp(member));
+    for (const auto member : kPlainReceiptMembers)
+        plainReceipt_.insert(lookUp(member));
     gauges_.unresolved = static_cast<long>(journal_.unfinished(config_.name).size());
 }
 
@@ -59,12 +83,26 @@ bool PrinterSession::IsClosing(const Json& request) const {
     return false;
 }
 
+bool PrinterSession::IsPlainReceipt(const Json& requests) const {
+    if (!requests.is_array() || requests.empty() || !IsClosing(requests.back())) return false;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const Json& request = requests[i];
+        if (!request.is_object() || request.contains("obj") || !request.contains("call") ||
+            !request["call"].is_string() || (i + 1 < requests.size() && IsClosing(request)))
+            return false;
+        const auto id = control_->interfaceInfo().dispIdOf(request["call"].get<std::string>());
+        if (!id || !plainReceipt_.count(*id)) return false;
+    }
+    return true;
+}
+
 void PrinterSession::Observe(std::string_view stage) {
     if (observer_) observer_(config_.name, stage);
 }
 
 bool PrinterSession::EnsureOpen() {
     if (control_->GetActive()) return true;
+    receiptsNow_.reset();
     control_->SetPrinterDriver(config_.driver);
     if (!config_.port.empty()) control_->SetPortName(config_.port);
     if (!config_.config.empty()) control_->SetPortConfigString(config_.config);
@@ -74,10 +112,10 @@ bool PrinterSession::EnsureOpen() {
 }
 
 std::string PrinterSession::OpenError() {
-    if (!control_->GetActive() || control_->GetLastError() == kPortNotOpen)
+    if (!control_->GetActive() || control_->GetLastError() == ofpePortNotOpen)
         return "Port " + config_.port + " of printer " + config_.name +
                " cannot be opened: is the printer connected, and the port free?";
-    return "The printer does not answer: " + control_->GetLastErrorMessage();
+    return "The printer does not answer: " + LastErrorText(*control_);
 }
 
 Reply PrinterSession::Answer(const std::string& id, const JournalEntry& entry, bool replayed) {
@@ -158,6 +196,7 @@ std::optional<JournalEntry> PrinterSession::SettleEntry(const JournalEntry& begu
 
 bool PrinterSession::Settle() {
     for (const std::string& id : journal_.unfinished(config_.name)) {
+        receiptsNow_.reset();
         const auto begun = journal_.find(config_.name, id);
         if (!begun) continue;
         Observe("settling");
@@ -208,6 +247,7 @@ Reply PrinterSession::RunDocument(const Json& requests, const std::string& id) {
     json_face::ScriptRunner runner(control_);
     Json results = Json::array();
     if (id.empty()) {
+        receiptsNow_.reset();  // what a bare list does to the count is not known
         EnsureOpen();  // a printer that is not there answers each request with its error
         int failures = 0;
         for (const Json& request : requests) {
@@ -220,15 +260,23 @@ Reply PrinterSession::RunDocument(const Json& requests, const std::string& id) {
     }
 
     if (!EnsureOpen()) return NotPrinted(id, OpenError());
-    if (!control_->RefreshPrinterInfo())
-        return NotPrinted(
-            id, "The printer did not report its receipt count: " + control_->GetLastErrorMessage());
-    gauges_.up = 1;
+    // Known until this document ends cleanly again (a reopened port forgot it).
+    const std::optional<int> receiptsNow = std::exchange(receiptsNow_, std::nullopt);
     JournalEntry begun;
     begun.state = "begun";
     begun.digest = digest;
-    begun.receiptsBefore = control_->GetReceiptCount();
-    begun.openBefore = control_->GetReceiptIsOpen();
+    if (receiptsNow) {
+        // The last document was a plain receipt that printed without a fault, and the port has
+        // stayed open since (nothing else prints on it): the count is the one it left.
+        begun.receiptsBefore = *receiptsNow;
+    } else {
+        if (!control_->RefreshPrinterInfo())
+            return NotPrinted(id, "The printer did not report its receipt count: " +
+                                      LastErrorText(*control_));
+        gauges_.up = 1;
+        begun.receiptsBefore = control_->GetReceiptCount();
+        begun.openBefore = control_->GetReceiptIsOpen();
+    }
     for (const Json& request : requests)
         begun.closes = begun.closes || IsClosing(request);
     journal_.append(config_.name, id, begun, true);
@@ -270,6 +318,8 @@ Reply PrinterSession::RunDocument(const Json& requests, const std::string& id) {
     if (done.outcome == "not printed" && done.note.empty())
         done.note = "The printer refused the document; see the results.";
     Record(id, done);
+    if (done.outcome == "printed" && !failures && !begun.openBefore && IsPlainReceipt(requests))
+        receiptsNow_ = begun.receiptsBefore + 1;
     gauges_.receiptOpen = control_->GetReceiptIsOpen();
     if (done.outcome == "printed")
         gauges_.paperOut = false;

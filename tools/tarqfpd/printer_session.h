@@ -65,6 +65,9 @@ public:
     static std::string Digest(const Json& requests);
     // Whether the request calls one of the control's members that commit a document.
     bool IsClosing(const Json& request) const;
+    // Whether the list is one receipt built of calls that move the receipt count only by its
+    // close, which comes last.
+    bool IsPlainReceipt(const Json& requests) const;
 
 private:
     enum class Outcome { Printed, NotPrinted, Unknown };
@@ -88,6 +91,9 @@ private:
     StageObserver observer_;
     Ref<TTarqFiscalPrinter> control_;
     std::set<DispId> closing_;
+    std::set<DispId> plainReceipt_;
+    // The receipt count, known without asking the printer after a plain receipt printed cleanly.
+    std::optional<int> receiptsNow_;
     PrinterGauges gauges_;
 };
 

@@ -2,7 +2,9 @@
 // One thread running jobs one at a time in the order they were handed in; a bounded queue. The
 // thread starts with Start(), not with the queue, so that a program may detach from its terminal
 // (fork) after making its queues and before any thread exists.
+#include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <future>
@@ -35,17 +37,31 @@ public:
     WorkQueue(const WorkQueue&) = delete;
     WorkQueue& operator=(const WorkQueue&) = delete;
 
+    struct Ticket {
+        std::uint64_t number;
+        std::future<Result> result;
+    };
     // Nothing when the queue is full.
-    std::optional<std::future<Result>> Submit(std::function<Result()> job) {
+    std::optional<Ticket> Submit(std::function<Result()> job) {
         std::packaged_task<Result()> task(std::move(job));
-        auto future = task.get_future();
+        Ticket ticket{0, task.get_future()};
         {
             std::lock_guard lock(mutex_);
             if (jobs_.size() >= capacity_) return std::nullopt;
-            jobs_.push_back(std::move(task));
+            ticket.number = ++submitted_;
+            jobs_.emplace_back(ticket.number, std::move(task));
         }
         wake_.notify_one();
-        return future;
+        return ticket;
+    }
+    // Takes a job out of the queue, giving its place back; false once it has started (or ran).
+    bool Withdraw(std::uint64_t number) {
+        std::lock_guard lock(mutex_);
+        const auto it = std::find_if(jobs_.begin(), jobs_.end(),
+                                     [number](const auto& job) { return job.first == number; });
+        if (it == jobs_.end()) return false;
+        jobs_.erase(it);
+        return true;
     }
 
 private:
@@ -56,7 +72,7 @@ private:
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
                 if (jobs_.empty()) return;  // stopping with nothing left
-                task = std::move(jobs_.front());
+                task = std::move(jobs_.front().second);
                 jobs_.pop_front();
             }
             task();
@@ -66,7 +82,8 @@ private:
     const std::size_t capacity_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::packaged_task<Result()>> jobs_;
+    std::deque<std::pair<std::uint64_t, std::packaged_task<Result()>>> jobs_;
+    std::uint64_t submitted_ = 0;
     bool stopping_ = false;
     std::thread thread_;
 };
