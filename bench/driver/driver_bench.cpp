@@ -89,29 +89,35 @@ void ItemHostCost(benchmark::State& state) {
     line.recording = false;
     const std::vector<std::string> frames = line.frames;
 
+    // Items in blocks, so that reading the CPU clock costs little beside them.
+    constexpr int kBlock = 100;
     double driverCpu = 0, plainCpu = 0;
     for (auto _ : state) {
         double t0 = cpuSeconds();
-        for (const auto& frame : frames) {
-            line.Write(frame);
-            std::string answer;
-            if (frame == "\x05") line.Read(answer, 1, {});
-            benchmark::DoNotOptimize(answer);
+        for (int item = 0; item < kBlock; ++item) {
+            for (const auto& frame : frames) {
+                line.Write(frame);
+                std::string answer;
+                if (frame == "\x05") line.Read(answer, 1, {});
+                benchmark::DoNotOptimize(answer);
+            }
         }
         plainCpu += cpuSeconds() - t0;
         t0 = cpuSeconds();
-        if (!sellOne(driver)) {
-            state.SkipWithError("the item was not sold");
-            return;
+        for (int item = 0; item < kBlock; ++item) {
+            if (!sellOne(driver)) {
+                state.SkipWithError("the item was not sold");
+                return;
+            }
         }
         driverCpu += cpuSeconds() - t0;
     }
-    const auto n = static_cast<double>(state.iterations());
+    const auto n = static_cast<double>(state.iterations()) * kBlock;
     state.counters["driver_us"] = driverCpu / n * 1e6;
     state.counters["plain_us"] = plainCpu / n * 1e6;
     state.counters["ratio"] = driverCpu / plainCpu;
 }
-BENCHMARK(ItemHostCost)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ItemHostCost)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

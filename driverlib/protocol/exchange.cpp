@@ -63,12 +63,12 @@ std::string TExchange::WireDate(const DateTime& dt, bool withTime) const {
 
 std::string TExchange::Checksum(std::string_view payload) const {
     if (profile_->framing == WireFraming::None) return {};
-    return wire::checkCode(std::string(payload));
+    return wire::checkCode(payload);
 }
 
 std::string TExchange::BuildFrame(std::string_view payload, bool withCheck) const {
     if (profile_->framing == WireFraming::None) return std::string(payload);
-    return wire::buildFrame(std::string(payload), withCheck);
+    return wire::buildFrame(payload, withCheck);
 }
 
 std::string TExchange::Packet(std::string_view data, bool addCheck, bool addFrame) const {
@@ -219,21 +219,26 @@ std::optional<std::uint8_t> TExchange::PollByte(char poll) {
     return static_cast<std::uint8_t>(reply[0]);
 }
 
-std::optional<EnqStatus> TExchange::PollEnq() {
-    const auto byte = PollByte(wire::ENQ);
+namespace {
+
+// The status in a poll's answer byte; a byte without the marker bits is line noise, not a
+// status.
+template <class Decode>
+auto Decoded(std::optional<std::uint8_t> byte, Decode decode, int& error) -> decltype(decode(0)) {
     if (!byte) return std::nullopt;
-    const auto status = DecodeEnqStatus(*byte);
-    // A byte without the marker bits is line noise, not a status.
-    if (!status) report_.error = ofpeCommunicationError;
+    const auto status = decode(*byte);
+    if (!status) error = ofpeCommunicationError;
     return status;
 }
 
+}  // namespace
+
+std::optional<EnqStatus> TExchange::PollEnq() {
+    return Decoded(PollByte(wire::ENQ), DecodeEnqStatus, report_.error);
+}
+
 std::optional<DleStatus> TExchange::PollDle() {
-    const auto byte = PollByte(wire::DLE);
-    if (!byte) return std::nullopt;
-    const auto status = DecodeDleStatus(*byte);
-    if (!status) report_.error = ofpeCommunicationError;
-    return status;
+    return Decoded(PollByte(wire::DLE), DecodeDleStatus, report_.error);
 }
 
 // ---------------------------------------------------------------- commands
