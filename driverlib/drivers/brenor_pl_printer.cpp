@@ -86,10 +86,10 @@ std::string LocaleNumber(double value) {
 
 bool TTarqDruvexPL7PrinterDM::Query(TCommand& request, std::string& reply) {
     reply.clear();
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     PurgeInput();
     return request.NoErrorMode().NoStatusCheck().Send() &&
-           ReceiveRaw(reply, kVerifiedReplyLimit, "\\");
+           Exchange().ReceiveRaw(reply, kVerifiedReplyLimit, "\\");
 }
 
 bool TTarqDruvexPL7PrinterDM::ReplyRejected(const std::string& reply) {
@@ -299,7 +299,7 @@ bool TTarqDruvexPL7PrinterDM::PrintReceiptItem(ITarqFPReceiptItem* Item) {
 // ---------------------------------------------------------------- PC notifications
 
 bool TTarqDruvexPL7PrinterDM::SetPC2NotificationMode(int Action, int Mode, int LockMode) {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     PurgeInput();
     auto command = Command().Num(Action).Code("^e").Int(Mode);
     if (LockMode != -1) command.Int(LockMode);
@@ -326,7 +326,7 @@ bool TTarqDruvexPL7PrinterDM::WaitForPC2Notification(int CheckInterval, int Wait
                                                      bool& PowerOff) {
     using namespace std::chrono;
     PowerOff = false;
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     FLastError = ofpeNone;
     FLastNativeError = 0;
     const auto deadline = steady_clock::now() + milliseconds(std::max(WaitTimeout, 0));
@@ -337,7 +337,7 @@ bool TTarqDruvexPL7PrinterDM::WaitForPC2Notification(int CheckInterval, int Wait
             std::max<long long>(ceil<milliseconds>(deadline - steady_clock::now()).count(), 0);
         // Sleeps in the kernel: bytes end the wait at once, and no wait outlasts the interval.
         if (!Channel().TakeWaiting(bytes, static_cast<int>(std::min<long long>(step, left)))) {
-            SetTransferError();
+            Exchange().SetTransferError();
             return false;
         }
         if (!bytes.empty()) {
@@ -359,11 +359,11 @@ bool TTarqDruvexPL7PrinterDM::InitAndWaitForPC2Notification(int CheckInterval, i
 
 bool TTarqDruvexPL7PrinterDM::GetPC2NotificationFlags(int& Flags) {
     Flags = 0;
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     FLastError = ofpeNone;
     std::string bytes;
     if (!Channel().TakeWaiting(bytes, 0)) {
-        SetTransferError();
+        Exchange().SetTransferError();
         return false;
     }
     if (bytes.empty()) return true;
@@ -393,7 +393,7 @@ bool TTarqDruvexPL7PrinterDM::AUXPortRead(int Port, std::string& Data, int& Leng
     const int wanted = Length;
     Data.clear();
     Length = 0;
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     const std::string prefix = "2; " + std::to_string(Port) + ";2^x";
     while (Length < wanted) {
         const int ask = std::min(kAuxChunk, wanted - Length);

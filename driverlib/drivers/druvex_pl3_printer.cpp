@@ -77,7 +77,7 @@ bool TTarqDruvexPL3PrinterDM::RestoreLoginInfo() {
 
 bool TTarqDruvexPL3PrinterDM::CardReceipt(ITarqFPCardTransaction* CardTransaction, int CopyCount,
                                           bool PromptUserOnCopy) {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     if (!CardTransaction) return Command().Require(false, ofpeParameterError).Send();
     const auto& card = *CardTransaction;
     const bool loggedIn = !SectionGet(TextSection::Cashier, 2).empty() ||
@@ -104,7 +104,7 @@ bool TTarqDruvexPL3PrinterDM::CardReceipt(ITarqFPCardTransaction* CardTransactio
 }
 
 bool TTarqDruvexPL3PrinterDM::CloseReceiptEx2(ITarqFPReceiptSummary* ReceiptSummary) {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     if (!ReceiptSummary) return Command().Require(false, ofpeParameterError).Send();
     const auto& summary = *ReceiptSummary;
     const auto& amounts = *summary.Amounts;
@@ -118,7 +118,7 @@ bool TTarqDruvexPL3PrinterDM::CloseReceiptEx2(ITarqFPReceiptSummary* ReceiptSumm
     const double discount = summary.DiscountValue;
     const int kind = discount == 0 ? 0 : discount > 0 ? 1 : 2;
     const std::string footer = SectionGet(TextSection::Footer, 0);
-    const int footerLines = CountChar(TerminatedLines(footer), '\r');
+    const int footerLines = CountChar(Exchange().TerminatedLines(footer), '\r');
 
     auto command = Command();
     command.Refuse(discount != 0 && summary.DiscountType != ofpdtPercentage)
@@ -153,7 +153,7 @@ bool TTarqDruvexPL3PrinterDM::CloseReceiptEx2(ITarqFPReceiptSummary* ReceiptSumm
 }
 
 bool TTarqDruvexPL3PrinterDM::CashierShiftReportEx(ITarqFPCashierReport* CashierReport) {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     if (!CashierReport) return Command().Require(false, ofpeParameterError).Send();
     auto& report = *CashierReport;
     FillReportLogin(report);
@@ -208,7 +208,7 @@ bool TTarqDruvexPL3PrinterDM::CashierShiftReportEx(ITarqFPCashierReport* Cashier
 }
 
 bool TTarqDruvexPL3PrinterDM::DailyReportEx(double PresentDate) {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     return Command()
         .Num(1)
         .Date(DateOrToday(PresentDate), false)

@@ -19,7 +19,6 @@ namespace {
 
 constexpr char CR = '\r';
 constexpr int kReplyLimit = 255;
-constexpr int kEnvelopeLimit = 256;
 
 // Features this model reports as supported.
 constexpr int kSupportedFeatures[] = {2 /* total percent discounts */, 5 /* header sections */,
@@ -33,84 +32,10 @@ bool SameRate(double a, double b) {
 
 TTarqDruvexPLPrinterDM::TTarqDruvexPLPrinterDM(std::unique_ptr<TPrinterChannel> channel)
     : TTarqFiscalPrinterDM(std::move(channel)) {
+    UseWireProfile(kDruvexPLWire);
     Sections(TextSection::Header).emplace_back();
     Sections(TextSection::Footer).emplace_back();
     Sections(TextSection::Cashier).emplace_back();
-}
-
-// ---------------------------------------------------------------- protocol operations
-
-std::string TTarqDruvexPLPrinterDM::TextToPrinter(const std::string& text) {
-    return ToMazovia(text);
-}
-std::string TTarqDruvexPLPrinterDM::NumberToPrinter(const std::string& text) {
-    return ToDotDecimal(text);
-}
-std::string TTarqDruvexPLPrinterDM::LinesToPrinter(const std::string& text) {
-    return TextToPrinter(JoinLinesCR(text));
-}
-std::string TTarqDruvexPLPrinterDM::TextFromPrinter(const std::string& text) {
-    return FromMazovia(text);
-}
-std::string TTarqDruvexPLPrinterDM::NumberFromPrinter(const std::string& text) {
-    return FromDotDecimal(text);
-}
-std::string TTarqDruvexPLPrinterDM::LinesFromPrinter(const std::string& text) {
-    return TextFromPrinter(text);
-}
-
-const NativeErrorTable* TTarqDruvexPLPrinterDM::NativeErrors() const {
-    return &DruvexPLErrors();
-}
-
-bool TTarqDruvexPLPrinterDM::SetErrorMode(int mode) {
-    return Command().Num(mode).Code("#e").NoErrorMode().Send();
-}
-
-std::string TTarqDruvexPLPrinterDM::Checksum(const std::string& payload) {
-    return wire::checkCode(payload);
-}
-
-std::string TTarqDruvexPLPrinterDM::BuildFrame(const std::string& payload, bool withCheck) {
-    return wire::buildFrame(payload, withCheck);
-}
-
-std::string TTarqDruvexPLPrinterDM::Packet(const std::string& Data, bool AddCRC, bool AddFrame) {
-    if (AddFrame) return wire::buildFrame(Data, AddCRC);
-    return AddCRC ? Data + wire::checkCode(Data) : Data;
-}
-
-bool TTarqDruvexPLPrinterDM::SendRaw(const std::string& bytes) {
-    if (!FHuginSveda) return TTarqFiscalPrinterDM::SendRaw(bytes);
-    FLastNativeError = 0;
-    return RequireOpen() && EnvelopeOutcome(SendEnveloped(Channel(), bytes));
-}
-
-bool TTarqDruvexPLPrinterDM::ReceiveRaw(std::string& bytes, int count,
-                                        const std::string& terminator) {
-    if (!FHuginSveda) return TTarqFiscalPrinterDM::ReceiveRaw(bytes, count, terminator);
-    FLastNativeError = 0;
-    bytes.clear();
-    // The envelope's EOT ends the read, whatever terminator the caller had in mind.
-    return RequireOpen() && EnvelopeOutcome(ReceiveEnveloped(Channel(), count, bytes));
-}
-
-bool TTarqDruvexPLPrinterDM::EnvelopeOutcome(EnvelopeResult result) {
-    switch (result) {
-        case EnvelopeResult::Ok:
-            FLastError = ofpeNone;
-            return true;
-        case EnvelopeResult::TransferFailed:
-            SetTransferError();
-            return false;
-        case EnvelopeResult::BadSum:
-            FLastError = ofpeInvalidCRC;
-            return false;
-        case EnvelopeResult::NotAcknowledged:
-            break;
-    }
-    FLastError = ofpeCommunicationError;
-    return false;
 }
 
 void TTarqDruvexPLPrinterDM::NormalizeTaxRates() {
@@ -154,7 +79,7 @@ std::optional<int> TTarqDruvexPLPrinterDM::WholePercentDiscount(Currency Discoun
 }
 
 bool TTarqDruvexPLPrinterDM::ReadReply(std::string& reply) {
-    return ReceiveRaw(reply, kReplyLimit, "\\");
+    return Exchange().ReceiveRaw(reply, kReplyLimit, "\\");
 }
 
 bool TTarqDruvexPLPrinterDM::ReadClockReply(std::vector<int>& values) {
@@ -193,31 +118,8 @@ void TTarqDruvexPLPrinterDM::ShowCloseTotals(double discountPercent) {
 
 // ---------------------------------------------------------------- status
 
-std::optional<std::uint8_t> TTarqDruvexPLPrinterDM::PollStatusByte(char poll) {
-    if (!RequireOpen()) return std::nullopt;
-    PurgeInput();
-    if (!SendRaw(std::string(1, poll))) return std::nullopt;
-    std::string reply;
-    if (!ReceiveRaw(reply, FHuginSveda ? kEnvelopeLimit : 1, {})) return std::nullopt;
-    if (reply.empty()) {
-        FLastError = ofpeCommunicationError;
-        return std::nullopt;
-    }
-    return static_cast<std::uint8_t>(reply[0]);
-}
-
-template <class Decode>
-auto TTarqDruvexPLPrinterDM::PollStatus(char poll, Decode decode) -> decltype(decode(0)) {
-    const auto byte = PollStatusByte(poll);
-    if (!byte) return std::nullopt;
-    const auto status = decode(*byte);
-    // A byte without the marker bits is line noise, not a status.
-    if (!status) FLastError = ofpeCommunicationError;
-    return status;
-}
-
 bool TTarqDruvexPLPrinterDM::Refresh() {
-    const auto status = PollStatus(wire::ENQ, DecodeEnqStatus);
+    const auto status = Exchange().PollEnq();
     if (!status) return false;
     FLastCmdOK = status->commandOk;
     FReceiptIsOpen = status->receiptOpen;
@@ -234,7 +136,7 @@ bool TTarqDruvexPLPrinterDM::Refresh() {
 
 bool TTarqDruvexPLPrinterDM::ReadDLEStatus(bool& OnLine, bool& PaperOut, bool& Error) {
     OnLine = PaperOut = Error = false;
-    const auto status = PollStatus(wire::DLE, DecodeDleStatus);
+    const auto status = Exchange().PollDle();
     if (!status) return false;
     OnLine = status->online;
     PaperOut = status->paperOut;
@@ -262,7 +164,7 @@ bool TTarqDruvexPLPrinterDM::InterpretStatus(const FullStatusReply& reply, Statu
 }
 
 bool TTarqDruvexPLPrinterDM::RefreshPrinterInfo() {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     ResetPort();
     if (!Command().Code(StatusCommand()).Bare().Send()) return false;
     std::string reply;
@@ -270,7 +172,7 @@ bool TTarqDruvexPLPrinterDM::RefreshPrinterInfo() {
 
     FullStatusReply parsed;
     StatusValues values;
-    switch (ParseFullStatus(reply, parsed, WireDateOrder())) {
+    switch (ParseFullStatus(reply, parsed, Exchange().Profile().dateOrder)) {
         case ReplyParse::NotFramed:
             // No status to read: the last command cannot count as executed.
             FLastNativeError = -1;
@@ -416,7 +318,7 @@ TOutcomeCheck TTarqDruvexPLPrinterDM::DayClosed() {
 
 bool TTarqDruvexPLPrinterDM::EndLeftOpenReceipt() {
     // What the printer holds now decides, not what a lost answer left behind.
-    if (ResyncNeeded() && !Resync()) return false;
+    if (Exchange().ResyncNeeded() && !Exchange().Resync()) return false;
     if (!FReceiptIsOpen || FOpenedAtFailures == FFailedExchanges) return true;
     if (Channel().TraceEnabled()) {
         TCommTrace trace;
@@ -512,10 +414,10 @@ bool TTarqDruvexPLPrinterDM::ReceiptItem(const std::string& Name, const std::str
 }
 
 bool TTarqDruvexPLPrinterDM::SendSaleLine(bool sale, const std::function<TCommand(int)>& build) {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     if (sale) {
         // The line number comes from the printer's state, read again after a lost answer.
-        if (ResyncNeeded() && !Resync()) return false;
+        if (Exchange().ResyncNeeded() && !Exchange().Resync()) return false;
         if (FItemLine == 0) {
             FLastError = ofpeInvalidMode;
             FLastNativeError = 0;
@@ -569,7 +471,7 @@ bool TTarqDruvexPLPrinterDM::ResendLostLine() {
         return refused();
     // The copy carries the number the printer already took if the line did arrive: the
     // printer refuses it, and nothing is printed twice.
-    if (ExecuteChecked(line, true, true, true, ItemSold)) return true;
+    if (Exchange().Execute(line, {}, [this] { return ItemSold(*this); })) return true;
     return FRefusedByPrinter ? refused() : false;
 }
 
@@ -669,7 +571,7 @@ bool TTarqDruvexPLPrinterDM::DisplayText(const std::string& Text) {
 
 bool TTarqDruvexPLPrinterDM::DisplayTextEx(int DisplayIndex, const std::string& Text,
                                            int LineNumber, bool Scroll) {
-    if (!RequireOpen() || !RequirePlainText(Text, true)) return false;
+    if (!Exchange().RequireOpen() || !RequirePlainText(Text, true)) return false;
     if (DisplayIndex != 4 &&
         !Command().Num(DisplayParameter(LineNumber)).Code("$d").FreeText(Text).NoCheckCode().Send())
         return false;
@@ -677,18 +579,20 @@ bool TTarqDruvexPLPrinterDM::DisplayTextEx(int DisplayIndex, const std::string& 
     if (DisplayIndex != 0 && DisplayIndex != 4) return true;
 
     const std::string esc(1, wire::ESC);
-    if (!SendRaw(esc + "=\x03") || !SendRaw(esc + "cJ" + esc + "fJ")) return false;
-    if (Scroll) return SendRaw(esc + "QD" + ToCP852(Text.substr(0, kDisplayScrollWidth)) + CR);
+    if (!Exchange().SendRaw(esc + "=\x03") || !Exchange().SendRaw(esc + "cJ" + esc + "fJ"))
+        return false;
+    if (Scroll)
+        return Exchange().SendRaw(esc + "QD" + ToCP852(Text.substr(0, kDisplayScrollWidth)) + CR);
     if (LineNumber == 1 || LineNumber == 2)
-        return SendRaw(esc + (LineNumber == 1 ? "QA" : "QB") +
-                       ToCP852(Text.substr(0, kDisplayLineWidth)) + CR);
+        return Exchange().SendRaw(esc + (LineNumber == 1 ? "QA" : "QB") +
+                                  ToCP852(Text.substr(0, kDisplayLineWidth)) + CR);
     return true;
 }
 
 // ---------------------------------------------------------------- reports and cash
 
 bool TTarqDruvexPLPrinterDM::DailyReport() {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     return Command().Code("#r").Confirm(DayClosed()).Send();
 }
 
@@ -715,7 +619,7 @@ bool TTarqDruvexPLPrinterDM::CashPaid(Currency Value, int PayType) {
 }
 
 bool TTarqDruvexPLPrinterDM::Beep() {
-    return RequireOpen() && SendRaw(std::string(1, wire::BEL));
+    return Exchange().RequireOpen() && Exchange().SendRaw(std::string(1, wire::BEL));
 }
 
 std::span<const int> TTarqDruvexPLPrinterDM::SupportedFeatures() const {

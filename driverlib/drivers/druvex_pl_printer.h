@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "driverlib/drivers/druvex_pl_errors.h"
 #include "driverlib/drivers/receipt_tally.h"
 #include "driverlib/protocol/envelope_exchange.h"
 #include "driverlib/protocol/fiscal_printer_dm.h"
@@ -16,24 +17,28 @@
 
 namespace tarq {
 
+// Mazovia texts, dot-decimal numbers, CR line breaks, ESC P frames with XOR check code, the
+// envelope confirmed by the full status, ENQ/DLE polls, "1#e" error mode, 1024-byte payloads.
+inline constexpr TWireProfile kDruvexPLWire{
+    .codePage = WireCodePage::Mazovia,
+    .numbers = WireNumbers::DotDecimal,
+    .lineBreaks = WireLineBreaks::CR,
+    .framing = WireFraming::EscP,
+    .statusPoll = WireStatusPoll::EnqDle,
+    .envelope = true,
+    .envelopedConfirmation = WireConfirmation::FullStatus,
+    .errorModeCode = "#e",
+    .payloadLimit = 1024,
+    .dateOrder = DateOrder::YearFirst,
+    .nativeErrors = &DruvexPLErrors,
+};
+
 class TTarqDruvexPLPrinterDM : public TTarqFiscalPrinterDM {
 public:
     explicit TTarqDruvexPLPrinterDM(std::unique_ptr<TPrinterChannel> channel = MakeChannel());
 
-    // Protocol operations.
-    std::string TextToPrinter(const std::string& text) override;
-    std::string NumberToPrinter(const std::string& text) override;
-    std::string LinesToPrinter(const std::string& text) override;
-    std::string TextFromPrinter(const std::string& text) override;
-    std::string NumberFromPrinter(const std::string& text) override;
-    std::string LinesFromPrinter(const std::string& text) override;
-    bool SetErrorMode(int mode) override;
-    std::string Checksum(const std::string& payload) override;
-    std::string BuildFrame(const std::string& payload, bool withCheck) override;
-    bool SendRaw(const std::string& bytes) override;
-    bool ReceiveRaw(std::string& bytes, int count, const std::string& terminator) override;
-    std::string Packet(const std::string& Data, bool AddCRC, bool AddFrame) override;
-    void NormalizeTaxRates() override;
+    // Unused (101, 99.9) and exempt (100, 98.9) codes as the control shows them.
+    void NormalizeTaxRates();
 
     // Printer operations.
     bool Refresh() override;
@@ -98,10 +103,6 @@ protected:
     }
     // Whether the sale totals end with one more total (read into TotalJ) after the rates' own.
     virtual bool StatusHasTotalJ(int rates) const { return rates < 7; }
-    const NativeErrorTable* NativeErrors() const override;
-    bool ConfirmsByFullStatus() const override { return true; }
-    // The family's printers take at most this many payload bytes in one frame.
-    std::size_t PayloadLimit() const override { return 1024; }
     void StatusResynced() override;
     // The number before "$d" that sends a text to the printer's own display.
     virtual int DisplayParameter(int /*LineNumber*/) const { return 2; }
@@ -200,12 +201,6 @@ private:
     // the open receipt's amount is asked first, and the line goes out only when the amount
     // lacks it. The refusal's codes stand when it is not sent or not taken.
     bool ResendLostLine();
-    // LastError from the outcome of an enveloped transfer.
-    bool EnvelopeOutcome(EnvelopeResult result);
-    // Sends ENQ or DLE and returns the answer byte.
-    std::optional<std::uint8_t> PollStatusByte(char poll);
-    template <class Decode>
-    auto PollStatus(char poll, Decode decode) -> decltype(decode(0));
 };
 
 }  // namespace tarq

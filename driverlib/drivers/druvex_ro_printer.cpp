@@ -6,6 +6,7 @@ namespace tarq {
 
 TTarqDruvexROPrinterDM::TTarqDruvexROPrinterDM(std::unique_ptr<TPrinterChannel> channel)
     : TTarqDruvexPLPrinterDM(std::move(channel)) {
+    UseWireProfile(kDruvexROWire);
     Sections(TextSection::Footer).emplace_back();
 }
 
@@ -26,7 +27,7 @@ bool TTarqDruvexROPrinterDM::ReadClock(double& Clock) {
     // and with it a reply that had already arrived.
     if (!Command().Code("#c").NoCheckCode().NoStatusCheck().Send()) return false;
     std::vector<int> v;
-    if (!ReadClockReply(v) || !CheckLastCommand()) return false;
+    if (!ReadClockReply(v) || !Exchange().CheckLastCommand()) return false;
     // Day first; a two-digit year by the protocol's century rule, a longer one as sent.
     const int year = v[2] >= 0 && v[2] < 100 ? WireCenturyYear(v[2]) : v[2];
     const auto date = toAutomationDate({year, v[1], v[0], v[3], v[4], v[5]});

@@ -6,12 +6,20 @@
 
 namespace tarq {
 
+// The family's wire with texts unconverted, dates day first, and the enveloped variant confirming
+// commands with the ENQ poll.
+inline constexpr TWireProfile kDruvexROWire = [] {
+    TWireProfile wire = kDruvexPLWire;
+    wire.codePage = WireCodePage::System;
+    wire.envelopedConfirmation = WireConfirmation::EnqPoll;
+    wire.dateOrder = DateOrder::DayFirst;
+    return wire;
+}();
+
 class TTarqDruvexROPrinterDM : public TTarqDruvexPLPrinterDM {
 public:
     explicit TTarqDruvexROPrinterDM(std::unique_ptr<TPrinterChannel> channel = MakeChannel());
 
-    std::string TextToPrinter(const std::string& text) override { return text; }
-    std::string TextFromPrinter(const std::string& text) override { return text; }
     bool ProgramIDNo(const std::string& IDNoValue, int IDNoIndex, int IDNoOptions,
                      const std::string& IDNoText) override;
     bool ReadClock(double& Clock) override;
@@ -19,11 +27,6 @@ public:
                       int DiscountType) override;
     bool CloseReceiptEx(Currency TotalSale, const TarqFPPaymentValues& Payment, Currency Discount,
                         int DiscountType) override;
-
-protected:
-    DateOrder WireDateOrder() const override { return DateOrder::DayFirst; }
-    // The enveloped variant confirms commands with the ENQ poll.
-    bool ConfirmsByFullStatus() const override { return false; }
 };
 
 }  // namespace tarq

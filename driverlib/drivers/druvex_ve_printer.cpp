@@ -10,6 +10,7 @@ namespace tarq {
 
 TTarqDruvexVEPrinterDM::TTarqDruvexVEPrinterDM(std::unique_ptr<TPrinterChannel> channel)
     : TTarqDruvexPLPrinterDM(std::move(channel)) {
+    UseWireProfile(kDruvexVEWire);
     Sections(TextSection::Header).emplace_back();
 }
 
@@ -17,7 +18,7 @@ bool TTarqDruvexVEPrinterDM::ProgramIDNo(const std::string& IDNoValue, int IDNoI
                                          int IDNoOptions, const std::string& IDNoText) {
     if (IDNoIndex == 0)
         return TTarqDruvexPLPrinterDM::ProgramIDNo(IDNoValue, IDNoIndex, IDNoOptions, IDNoText);
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     if (IDNoIndex != 1) return NotSupported();
     return Command().Code("$i").Text(IDNoValue, "/").Send();
 }
@@ -27,7 +28,7 @@ bool TTarqDruvexVEPrinterDM::OpenReceipt() {
 }
 
 bool TTarqDruvexVEPrinterDM::OpenReceiptEx(int RcpType, int /*RcpMode*/, int /*ItemsCount*/) {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     // Only sale and return receipts have a command; container receipts have none on this model.
     if (RcpType != 0 && RcpType != 1) return NotSupported();
     const std::string first = SectionGet(TextSection::Header, 0);

@@ -6,12 +6,17 @@
 
 namespace tarq {
 
+// The family's wire with texts unconverted.
+inline constexpr TWireProfile kDruvexVEWire = [] {
+    TWireProfile wire = kDruvexPLWire;
+    wire.codePage = WireCodePage::System;
+    return wire;
+}();
+
 class TTarqDruvexVEPrinterDM : public TTarqDruvexPLPrinterDM {
 public:
     explicit TTarqDruvexVEPrinterDM(std::unique_ptr<TPrinterChannel> channel = MakeChannel());
 
-    std::string TextToPrinter(const std::string& text) override { return text; }
-    std::string TextFromPrinter(const std::string& text) override { return text; }
     bool ProgramIDNo(const std::string& IDNoValue, int IDNoIndex, int IDNoOptions,
                      const std::string& IDNoText) override;
     bool OpenReceipt() override;

@@ -44,9 +44,10 @@ std::vector<std::string> WithoutTrailingEmpty(std::vector<std::string> lines) {
 
 bool TTarqDruvexPL8PrinterDM::Query(TCommand& command, int limit, std::string& reply) {
     reply.clear();
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     PurgeInput();
-    return command.NoErrorMode().NoStatusCheck().Send() && ReceiveRaw(reply, limit, "\\");
+    return command.NoErrorMode().NoStatusCheck().Send() &&
+           Exchange().ReceiveRaw(reply, limit, "\\");
 }
 
 bool TTarqDruvexPL8PrinterDM::BadReply() {
@@ -68,7 +69,7 @@ bool TTarqDruvexPL8PrinterDM::TakePacket(const std::string& reply, std::string& 
     FSDPacketIndex = packet->index;
     FSDEndOfFile = packet->status == ECopyPacket::kEndOfFile;
     FSDEndOfData = packet->status == ECopyPacket::kEndOfData;
-    FSDFileName = TextFromPrinter(packet->fileName);
+    FSDFileName = Exchange().TextFromPrinter(packet->fileName);
     Buffer = std::move(packet->data);
     return true;
 }
@@ -269,7 +270,7 @@ bool TTarqDruvexPL8PrinterDM::NonFiscalPrintoutItemEx(int PrintoutID, int ItemID
 
 bool TTarqDruvexPL8PrinterDM::FMReadFirst(ITarqFPFiscalMemoryRecord* FMRecord, int RangeType,
                                           const Variant& RangeBeg) {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     // By date: report records (25) or every record (53); by number: the same pair 26 and 63.
     static constexpr int kDateSelectors[] = {25, -1, 53, -1};
     static constexpr int kNumberSelectors[] = {-1, 26, -1, 63};

@@ -294,7 +294,7 @@ bool TTarqDruvexPL5PrinterDM::PharmacyCloseReceipt(ITarqFPReceiptSummary* Receip
     const auto& amounts = *ReceiptSummary->Amounts;
     const std::string footer = SectionGet(TextSection::Footer, 0);
     auto command = Command();
-    if (TerminatedLines(footer).empty())
+    if (Exchange().TerminatedLines(footer).empty())
         command.Num(1).Code("$e").Text(CashierCode());
     else
         command.Num(1).Num(0).LineCount(footer).Code("$e").Text(CashierCode()).Lines(footer);

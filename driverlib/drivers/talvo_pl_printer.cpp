@@ -78,11 +78,8 @@ Currency Sum(const std::vector<const ITarqFPDeposit*>& deposits) {
 
 TTarqDruvexPL4PrinterDM::TTarqDruvexPL4PrinterDM(std::unique_ptr<TPrinterChannel> channel)
     : TTarqDruvexPL3PrinterDM(std::move(channel)) {
+    UseWireProfile(kTalvoPLWire);
     Sections(TextSection::Footer).assign(2, std::string());
-}
-
-const NativeErrorTable* TTarqDruvexPL4PrinterDM::NativeErrors() const {
-    return &TalvoPLErrors();
 }
 
 bool TTarqDruvexPL4PrinterDM::InterpretStatus(const FullStatusReply& reply, StatusValues& values) {
@@ -189,7 +186,7 @@ bool TTarqDruvexPL4PrinterDM::AbortReceipt() {
 }
 
 bool TTarqDruvexPL4PrinterDM::PaymentItemEx(ITarqFPAmount* Amount) {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     if (!Amount) return Command().Require(false, ofpeParameterError).Send();
     const auto form = PaymentForm(Amount->AmountType);
     if (!Command()
@@ -206,7 +203,7 @@ bool TTarqDruvexPL4PrinterDM::PaymentItemEx(ITarqFPAmount* Amount) {
 }
 
 bool TTarqDruvexPL4PrinterDM::CloseReceiptEx2(ITarqFPReceiptSummary* ReceiptSummary) {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     if (!ReceiptSummary) return Command().Require(false, ofpeParameterError).Send();
     const auto& summary = *ReceiptSummary;
     const auto& amounts = *summary.Amounts;
@@ -389,7 +386,7 @@ bool TTarqDruvexPL4PrinterDM::CashierShiftReport(const std::string& ShiftInfo,
 bool TTarqDruvexPL4PrinterDM::CashierShiftReportEx(ITarqFPCashierReport* CashierReport) {
     if (!CashierReport || CashierReport->Deposits->Count() == 0)
         return TTarqDruvexPL3PrinterDM::CashierShiftReportEx(CashierReport);
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     auto& report = *CashierReport;
     FillReportLogin(report);
     const auto& amounts = *report.Amounts;
@@ -473,12 +470,12 @@ bool TTarqDruvexPL4PrinterDM::PeriodicalReportByNo(int FromNo, int ToNo, int Rep
 }
 
 bool TTarqDruvexPL4PrinterDM::DailyReport() {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     return Command().Code("#r").Texts(LoginOverride()).Confirm(DayClosed()).Send();
 }
 
 bool TTarqDruvexPL4PrinterDM::DailyReportEx(double PresentDate) {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     return Command()
         .Num(1)
         .Date(DateOrToday(PresentDate), false)
@@ -495,7 +492,7 @@ bool TTarqDruvexPL4PrinterDM::CashReport() {
 bool TTarqDruvexPL4PrinterDM::ReadVersion(std::string& Device, std::string& Version) {
     Device.clear();
     Version.clear();
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     ResetPort();
     std::string reply;
     if (!Command().Code("#v").Bare().Send() || !ReadReply(reply)) return false;
@@ -504,8 +501,8 @@ bool TTarqDruvexPL4PrinterDM::ReadVersion(std::string& Device, std::string& Vers
         FLastError = ofpeDataError;
         return false;
     }
-    Device = TextFromPrinter(parsed->device);
-    Version = TextFromPrinter(parsed->version);
+    Device = Exchange().TextFromPrinter(parsed->device);
+    Version = Exchange().TextFromPrinter(parsed->version);
     return true;
 }
 
@@ -574,7 +571,7 @@ bool TTarqDruvexPL4PrinterDM::ReadRecordReply(ITarqFPFiscalMemoryRecord& record)
     record.Reset();
     FFMEndOfData = false;
     std::string reply;
-    if (!ReceiveRaw(reply, kRecordReplyLimit, "\\")) return false;
+    if (!Exchange().ReceiveRaw(reply, kRecordReplyLimit, "\\")) return false;
     auto parsed = ParseFiscalMemoryReply(reply);
     if (!parsed) {
         FLastError = ofpeDataError;
@@ -591,7 +588,7 @@ bool TTarqDruvexPL4PrinterDM::ReadRecordReply(ITarqFPFiscalMemoryRecord& record)
 }
 
 bool TTarqDruvexPL4PrinterDM::ReadFiscalMemoryRecord(ITarqFPFiscalMemoryRecord* FMRecord) {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     if (!FMRecord) return Command().Require(false, ofpeParameterError).Send();
     ResetPort();
     if (!Command().Num(27).Code("#s").Bare().Send()) return false;
@@ -600,7 +597,7 @@ bool TTarqDruvexPL4PrinterDM::ReadFiscalMemoryRecord(ITarqFPFiscalMemoryRecord* 
 
 bool TTarqDruvexPL4PrinterDM::FMReadFirst(ITarqFPFiscalMemoryRecord* FMRecord, int RangeType,
                                           const Variant& RangeBeg) {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     if (RangeType != 0 && RangeType != 1) return NotSupported();
     PurgeInput();
     const bool positioned = RangeType == 0

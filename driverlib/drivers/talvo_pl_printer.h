@@ -6,8 +6,18 @@
 #include <optional>
 
 #include "driverlib/drivers/druvex_pl3_printer.h"
+#include "driverlib/drivers/talvo_pl_errors.h"
 
 namespace tarq {
+
+// The family's wire with its own error texts, and the enveloped variant confirming commands with
+// the ENQ poll.
+inline constexpr TWireProfile kTalvoPLWire = [] {
+    TWireProfile wire = kDruvexPLWire;
+    wire.envelopedConfirmation = WireConfirmation::EnqPoll;
+    wire.nativeErrors = &TalvoPLErrors;
+    return wire;
+}();
 
 class TTarqDruvexPL4PrinterDM : public TTarqDruvexPL3PrinterDM {
 public:
@@ -67,8 +77,6 @@ public:
                         double EURRest, double Rest) override;
 
 protected:
-    const NativeErrorTable* NativeErrors() const override;
-    bool ConfirmsByFullStatus() const override { return false; }
     std::string_view StatusCommand() const override { return "23#s"; }
     bool InterpretStatus(const FullStatusReply& reply, StatusValues& values) override;
 

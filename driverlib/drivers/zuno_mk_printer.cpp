@@ -69,7 +69,7 @@ bool TTarqDruvexMK1PrinterDM::ReadExchangeRate(const std::string& CurrencyName,
     std::string reply;
     const bool replied = ReadReply(reply);
     const int readError = FLastError;
-    if (!CheckLastCommand()) return false;
+    if (!Exchange().CheckLastCommand()) return false;
     if (!replied) {
         FLastError = readError;
         return false;
@@ -216,7 +216,7 @@ bool TTarqDruvexMK1PrinterDM::CloseReceiptEx2(ITarqFPReceiptSummary* ReceiptSumm
             .Amount(discount.abs());
         if (!otherCash.isZero()) command.Amount(otherCash);
     } else {
-        if (TerminatedLines(footer).empty())
+        if (Exchange().TerminatedLines(footer).empty())
             command.Num(1).Num(0).Code("$e");
         else
             command.Num(1).Num(0).LineCount(footer).Num(endCode).Raw(";").Code("$e");

@@ -99,7 +99,7 @@ bool TTarqDruvexPL6PrinterDM::WaitUntilReady(bool& asked) {
 }
 
 bool TTarqDruvexPL6PrinterDM::SendWithRetry(const std::string& payload) {
-    if (!ExecuteCommand(payload, true, false, false)) return false;
+    if (!Exchange().Execute(payload, {.setMode = false, .checkStatus = false})) return false;
     // Polls left unanswered although the DLE status showed nothing wrong: from the second in a
     // row the operator decides, so a silent printer cannot hold the application for ever.
     int unexplained = 0;
@@ -114,12 +114,12 @@ bool TTarqDruvexPL6PrinterDM::SendWithRetry(const std::string& payload) {
             return false;
         }
         if (asked) unexplained = 0;
-        SetErrorMode(1);
+        Exchange().SetErrorMode(1);
     }
     if (FLastCmdOK) return true;
     FLastError = ofpeCommandError;
     RefreshPrinterInfo();
-    CommandRefused();
+    Exchange().CommandRefused();
     return false;
 }
 
@@ -179,7 +179,7 @@ void TTarqDruvexPL6PrinterDM::PlanRow(const T& data, const LayoutRow<T>& row, in
 template <class T>
 bool TTarqDruvexPL6PrinterDM::RunLayout(const T* data, Step step, int printout, int header,
                                         std::span<const LayoutRow<T>> rows, int substituted) {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     if (!data) return MissingObject();
     const int replaced = substituted >= 0 && PrintsUnderlineItem() ? substituted : -1;
     std::vector<TPrintedLine> plan;
@@ -225,12 +225,12 @@ bool TTarqDruvexPL6PrinterDM::IsSupported(int Feature) {
 bool TTarqDruvexPL6PrinterDM::ReadPrinterInfo(ITarqPrnInfo* Info, int InfoType) {
     if (InfoType < 0 || InfoType >= static_cast<int>(std::size(kInfoCommands)))
         return TTarqDruvexPL5PrinterDM::ReadPrinterInfo(Info, InfoType);
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     if (!Info) return MissingObject();
     ResetPort();
     if (!Command().Code(kInfoCommands[InfoType]).Bare().Send()) return false;
     std::string reply;
-    if (!ReceiveRaw(reply, kInfoReplyLimit, "\\")) return false;
+    if (!Exchange().ReceiveRaw(reply, kInfoReplyLimit, "\\")) return false;
     const auto parsed = ParsePrinterInfoReply(reply);
     // A reply that fails its check code fills nothing, and the call still counts as done.
     if (std::holds_alternative<PrinterInfoBadCheck>(parsed)) return true;
@@ -291,7 +291,7 @@ bool TTarqDruvexPL6PrinterDM::EFTPrintReceipt(ITarqFPEFTReceipt* Data) {
 }
 
 bool TTarqDruvexPL6PrinterDM::EFTPrintReceiptDuplicate() {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     auto receipt = makeRef<ITarqFPEFTReceipt>();
     if (!receipt->LoadFromFile(DuplicateFilePath(kEFTReceiptFile))) return BadData();
     receipt->DuplicateFlag = true;
@@ -352,7 +352,7 @@ bool TTarqDruvexPL6PrinterDM::EFTCloseReconciliationReport(
 }
 
 bool TTarqDruvexPL6PrinterDM::EFTPrintReconciliationReportDuplicate() {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     // Everything is read before the first line goes out: a damaged file prints nothing.
     const std::string path = DuplicateFilePath(kReconciliationFile);
     auto begin = makeRef<ITarqFPEFTReconciliationReportBeg>();
@@ -376,7 +376,7 @@ bool TTarqDruvexPL6PrinterDM::EFTPrintReconciliationReportDuplicate() {
 // ---------------------------------------------------------------- loyalty
 
 bool TTarqDruvexPL6PrinterDM::LOYOpenReceipt(ITarqFPLOYReceipt* Data) {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     if (!Data) return MissingObject();
     const int header = Data->CummulHeaderFlag  ? 0
                        : Data->GiftHeaderFlag  ? 2
@@ -395,7 +395,7 @@ bool TTarqDruvexPL6PrinterDM::LOYPrintReceiptErrors(ITarqFPLOYReceipt* Data) {
 }
 
 bool TTarqDruvexPL6PrinterDM::LOYCloseReceipt(ITarqFPLOYReceipt* Data) {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     if (!Data) return MissingObject();
     return ClosePrintout(kLOYReceiptPrintout) &&
            Data->SaveToFile(DuplicateFilePath(kLOYReceiptFile));
@@ -406,7 +406,7 @@ bool TTarqDruvexPL6PrinterDM::LOYPrintReceipt(ITarqFPLOYReceipt* Data) {
 }
 
 bool TTarqDruvexPL6PrinterDM::LOYPrintReceiptDuplicate() {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     auto receipt = makeRef<ITarqFPLOYReceipt>();
     if (!receipt->LoadFromFile(DuplicateFilePath(kLOYReceiptFile))) return BadData();
     return LOYPrintReceipt(receipt.get());
@@ -447,14 +447,14 @@ bool TTarqDruvexPL6PrinterDM::LOYCloseParametersReport(ITarqFPLOYParametersRepor
 }
 
 bool TTarqDruvexPL6PrinterDM::LOYOpenOptionsReport() {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     return OpenPrintout(kLOYOptionsPrintout, 0);
 }
 bool TTarqDruvexPL6PrinterDM::LOYPrintOptionsReportItem(ITarqFPLOYOptionsReportItem* Data) {
     return RunLayout<LoI>(Data, Step::Rows, kLOYOptionsPrintout, 0, kLOYOptionsItem);
 }
 bool TTarqDruvexPL6PrinterDM::LOYCloseOptionsReport() {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     return ClosePrintout(kLOYOptionsPrintout);
 }
 
@@ -469,7 +469,7 @@ bool TTarqDruvexPL6PrinterDM::LOYPrintCustomerPassword(ITarqFPLOYCustomerPasswor
 // ---------------------------------------------------------------- PRP
 
 bool TTarqDruvexPL6PrinterDM::PRPOpenReceipt(ITarqFPPRPReceipt* Data) {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     if (!Data) return MissingObject();
     const int header = Data->OfflineTransactionFlag ? 0 : Data->OnlineTransactionFlag ? 2 : -1;
     if (header < 0) return MissingObject();
@@ -485,7 +485,7 @@ bool TTarqDruvexPL6PrinterDM::PRPPrintReceiptErrors(ITarqFPPRPReceipt* Data) {
 }
 
 bool TTarqDruvexPL6PrinterDM::PRPCloseReceipt(ITarqFPPRPReceipt* Data) {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     if (!Data) return MissingObject();
     return ClosePrintout(kPRPReceiptPrintout) &&
            Data->SaveToFile(DuplicateFilePath(kPRPReceiptFile));
@@ -496,7 +496,7 @@ bool TTarqDruvexPL6PrinterDM::PRPPrintReceipt(ITarqFPPRPReceipt* Data) {
 }
 
 bool TTarqDruvexPL6PrinterDM::PRPPrintReceiptDuplicate() {
-    if (!RequireOpen()) return false;
+    if (!Exchange().RequireOpen()) return false;
     auto receipt = makeRef<ITarqFPPRPReceipt>();
     if (!receipt->LoadFromFile(DuplicateFilePath(kPRPReceiptFile))) return BadData();
     return PRPPrintReceipt(receipt.get());

@@ -4,9 +4,10 @@
 #include <cstdio>
 
 #include "comm/frame_codec.h"
-#include "driverlib/protocol/fiscal_printer_dm.h"
+#include "driverlib/protocol/exchange.h"
 #include "driverlib/protocol/text_functions.h"
 #include "driverlib/protocol/wire_format.h"
+#include "platform/codepage.h"
 
 namespace tarq {
 
@@ -22,7 +23,7 @@ TCommand& TCommand::Num(long long n) {
 }
 
 TCommand& TCommand::LineCount(std::string_view text) {
-    return Num(CountChar(driver_.TerminatedLines(text), '\r'));
+    return Num(CountChar(exchange_.TerminatedLines(text), '\r'));
 }
 
 TCommand& TCommand::LineCount(std::span<const std::string> texts) {
@@ -33,7 +34,7 @@ TCommand& TCommand::LineCount(std::span<const std::string> texts) {
 
 TCommand& TCommand::Date(double days, bool withTime) {
     if (!std::isfinite(days)) return Require(false, ofpeValueError);
-    return Param(driver_.WireDate(fromAutomationDate(days), withTime));
+    return Param(exchange_.WireDate(fromAutomationDate(days), withTime));
 }
 
 TCommand& TCommand::Code(std::string_view code) {
@@ -54,17 +55,18 @@ bool TCommand::Plain(std::string_view text, bool multiLine) {
 }
 
 TCommand& TCommand::Text(std::string_view text, std::string_view end) {
-    if (Plain(text, false)) payload_ += driver_.TextToPrinter(std::string(text));
+    if (Plain(text, false)) payload_ += exchange_.TextToPrinter(text);
     payload_ += end;
     return *this;
 }
 
 TCommand& TCommand::ObjectText(std::string_view utf8, std::string_view end) {
-    return Text(driver_.ObjectText(utf8), end);
+    // Texts inside data objects are UTF-8 while drivers work in the system code page.
+    return Text(utf8ToSystem(utf8), end);
 }
 
 TCommand& TCommand::Lines(std::string_view text) {
-    if (Plain(text, true)) payload_ += driver_.TerminatedLines(text);
+    if (Plain(text, true)) payload_ += exchange_.TerminatedLines(text);
     return *this;
 }
 
@@ -75,12 +77,12 @@ TCommand& TCommand::Lines(std::span<const std::string> texts) {
 }
 
 TCommand& TCommand::JoinedLines(std::string_view text) {
-    if (Plain(text, true)) payload_ += driver_.LinesToPrinter(std::string(text));
+    if (Plain(text, true)) payload_ += exchange_.LinesToPrinter(text);
     return *this;
 }
 
 TCommand& TCommand::FreeText(std::string_view text) {
-    if (Plain(text, true)) payload_ += driver_.TextToPrinter(std::string(text));
+    if (Plain(text, true)) payload_ += exchange_.TextToPrinter(text);
     return *this;
 }
 
@@ -91,7 +93,7 @@ TCommand& TCommand::Int(long long n, std::string_view end) {
 }
 
 TCommand& TCommand::Amount(Currency value, std::string_view end) {
-    payload_ += driver_.NumberToPrinter(value.toWireText());
+    payload_ += exchange_.NumberToPrinter(value.toWireText());
     payload_ += end;
     return *this;
 }
@@ -99,7 +101,7 @@ TCommand& TCommand::Amount(Currency value, std::string_view end) {
 TCommand& TCommand::Number(double value, std::string_view end) {
     const auto text = FormatWireDouble(value);
     if (!text) return Require(false, ofpeValueError);
-    payload_ += driver_.NumberToPrinter(*text);
+    payload_ += exchange_.NumberToPrinter(*text);
     payload_ += end;
     return *this;
 }
@@ -116,7 +118,7 @@ TCommand& TCommand::Decimal(double value, int places, bool trimmed, std::string_
         }
         if (text == "0" || text == "-0") text.clear();
     }
-    payload_ += driver_.NumberToPrinter(text);
+    payload_ += exchange_.NumberToPrinter(text);
     payload_ += end;
     return *this;
 }
@@ -176,14 +178,16 @@ TCommand& TCommand::Confirm(TOutcomeCheck check) {
 
 bool TCommand::Send() {
     return SendWith([this](const std::string& payload) {
-        return driver_.ExecuteChecked(payload, withCheck_, setMode_, checkStatus_, check_);
+        TExchangeCheck check;
+        if (check_) check = [this] { return check_(subject_); };
+        return exchange_.Execute(payload, {withCheck_, setMode_, checkStatus_}, check);
     });
 }
 
 bool TCommand::SendWith(const std::function<bool(const std::string&)>& send) {
-    if (!driver_.RequireOpen()) return false;
+    if (!exchange_.RequireOpen()) return false;
     if (refused_) {
-        if (refusal_ != -1) driver_.FLastError = refusal_;
+        if (refusal_ != -1) exchange_.Report().error = refusal_;
         return false;
     }
     return send(payload_);

@@ -6,7 +6,8 @@
 //   return Command().Num(1).Num(percent).LineCount(footer).Code("$e")
 //       .Text(cashier).Lines(footer).Amount(Paid).Amount(TotalSale).Send();
 //
-// (Command() is the base driver's; it starts a builder on the driver.)
+// (Command() is the base driver's; it starts a builder on the driver's exchange, which converts,
+// frames and sends as the model's wire profile says.)
 //
 // Parameters, before the code ("n;" in the tables); ";" goes between consecutive ones:
 //   Num(n)                 an integer
@@ -37,14 +38,15 @@
 // Checks the operation adds:
 //   Refuse(condition)      refused before sending; LastError stays as it was
 //   Require(ok, error)     refused before sending with LastError = error when ok is false
-// How the command goes out (all three on by default, as ExecuteCommand takes them):
+// How the command goes out (all three on by default, as TExchange::Execute takes them):
 //   NoCheckCode(), NoErrorMode(), NoStatusCheck(), Bare() (none of the three)
 //   Confirm(check)         what the status must show for the command to count as done; also
 //                          decides the outcome when the answer was lost
 // And:
 //   Send()                 a closed channel: false with ofpePortNotOpen and LastNativeError 0,
-//                          nothing written; a refusal: false; else the result of ExecuteCommand
-//   SendWith(send)         the same checks, then send(payload) instead of ExecuteCommand
+//                          nothing written; a refusal: false; else the result of
+//                          TExchange::Execute
+//   SendWith(send)         the same checks, then send(payload) instead of the exchange
 //   Payload()              the bytes built so far
 #include <functional>
 #include <optional>
@@ -56,15 +58,19 @@
 
 namespace tarq {
 
+class TExchange;
 class TTarqFiscalPrinterDM;
 
 // What the printer's status says about a command after it was sent: true done, false not done,
-// std::nullopt when the status cannot tell. May read the status again through the driver.
+// std::nullopt when the status cannot tell. May read the status again through the driver, which
+// the command was started on.
 using TOutcomeCheck = std::function<std::optional<bool>(TTarqFiscalPrinterDM&)>;
 
 class TCommand {
 public:
-    explicit TCommand(TTarqFiscalPrinterDM& driver) : driver_(driver) {}
+    // `subject` is the driver the outcome check reads.
+    TCommand(TExchange& exchange, TTarqFiscalPrinterDM& subject)
+        : exchange_(exchange), subject_(subject) {}
 
     TCommand& Num(long long n);
     TCommand& Param(std::string_view text);
@@ -94,7 +100,7 @@ public:
     TCommand& NoStatusCheck();
     TCommand& Bare();
     // What the printer's status must show for the command to count as done (see
-    // TTarqFiscalPrinterDM::ExecuteChecked).
+    // TExchange::Execute).
     TCommand& Confirm(TOutcomeCheck check);
 
     bool Send();
@@ -109,7 +115,8 @@ private:
     bool Plain(std::string_view text, bool multiLine);
     TCommand& Decimal(double value, int places, bool trimmed, std::string_view end);
 
-    TTarqFiscalPrinterDM& driver_;
+    TExchange& exchange_;
+    TTarqFiscalPrinterDM& subject_;
     std::string payload_;
     bool inParameters_ = false;
     bool refused_ = false;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "comm/hub_client.h"
 #include "driverlib/protocol/error_messages.h"
 #include "driverlib/protocol/text_functions.h"
 #include "driverlib/protocol/wire_format.h"
@@ -13,7 +12,11 @@
 namespace tarq {
 
 TTarqFiscalPrinterDM::TTarqFiscalPrinterDM(std::unique_ptr<TPrinterChannel> channel)
-    : FChannel(std::move(channel)) {}
+    : FExchange(std::move(channel), *this),
+      FLastError(FExchange.Report().error),
+      FLastNativeError(FExchange.Report().nativeError),
+      FRefusedByPrinter(FExchange.Report().refusedByPrinter),
+      FFailedExchanges(FExchange.Report().failedExchanges) {}
 
 TTarqFiscalPrinterDM::~TTarqFiscalPrinterDM() = default;
 
@@ -34,37 +37,37 @@ void TTarqFiscalPrinterDM::SectionPut(TextSection section, int i, const std::str
 }
 
 void TTarqFiscalPrinterDM::SetPortConfigString(const std::string& config) {
-    FChannel->Setup(config);
+    Channel().Setup(config);
     FPortConfig = config;
 }
 
 void TTarqFiscalPrinterDM::SetPortName(const std::string& name) {
-    if (FChannel->IsOpen())
-        FChannel->Open(name);
+    if (Channel().IsOpen())
+        Channel().Open(name);
     else
-        FChannel->SetPortName(name);
+        Channel().SetPortName(name);
 }
 
 std::string TTarqFiscalPrinterDM::GetPortName() const {
-    return FChannel->GetPortName();
+    return Channel().GetPortName();
 }
 bool TTarqFiscalPrinterDM::GetActive() const {
-    return FChannel->IsOpen();
+    return Channel().IsOpen();
 }
 void TTarqFiscalPrinterDM::SetActive(bool active) {
-    FReopenNeeded = false;  // the application decides about the port now
+    FExchange.PortTakenOver();  // the application decides about the port now
     // The printer behind a newly opened port may be another model.
-    if (active && !FChannel->IsOpen()) {
+    if (active && !Channel().IsOpen()) {
         FLineWidth = -1;
         FModelWord.clear();
     }
-    FChannel->SetOpen(active);
-    FOpenFailure.clear();
-    if (!active || FChannel->IsOpen()) return;
+    Channel().SetOpen(active);
+    FExchange.SetOpenFailure({});
+    if (!active || Channel().IsOpen()) return;
     // A port that stays closed is the caller's answer; LastError says why.
     FLastError = ofpeCommunicationError;
     FLastNativeError = 0;
-    FOpenFailure = FChannel->OpenFailure();
+    FExchange.SetOpenFailure(Channel().OpenFailure());
 }
 
 void TTarqFiscalPrinterDM::SetUseExternalDisplay(bool use) {
@@ -73,16 +76,16 @@ void TTarqFiscalPrinterDM::SetUseExternalDisplay(bool use) {
 }
 
 bool TTarqFiscalPrinterDM::GetLogTransmission() const {
-    return FChannel->TraceEnabled();
+    return Channel().TraceEnabled();
 }
 void TTarqFiscalPrinterDM::SetLogTransmission(bool on) {
-    FChannel->SetTraceEnabled(on);
+    Channel().SetTraceEnabled(on);
 }
 std::string TTarqFiscalPrinterDM::GetLogFolderName() const {
-    return FChannel->TraceFolder();
+    return Channel().TraceFolder();
 }
 void TTarqFiscalPrinterDM::SetLogFolderName(const std::string& folder) {
-    FChannel->SetTraceFolder(folder);
+    Channel().SetTraceFolder(folder);
 }
 
 int TTarqFiscalPrinterDM::LineCharCount() {
@@ -113,11 +116,11 @@ TTarqFiscalPrinterProperties TTarqFiscalPrinterDM::SaveSettings() const {
     p.Sections = FSections;
     p.LastRecordDate = FLastRecordDate;
     p.UseExternalDisplay = FUseExternalDisplay;
-    p.HuginSveda = FHuginSveda;
-    p.PortName = FChannel->GetPortName();
-    p.Timeout = FChannel->GetTimeout();
-    p.TraceOn = FChannel->TraceEnabled();
-    p.TraceFolder = FChannel->TraceFolder();
+    p.HuginSveda = GetHuginSveda();
+    p.PortName = Channel().GetPortName();
+    p.Timeout = Channel().GetTimeout();
+    p.TraceOn = Channel().TraceEnabled();
+    p.TraceFolder = Channel().TraceFolder();
     p.PortConfigString = FPortConfig;
     return p;
 }
@@ -131,10 +134,10 @@ void TTarqFiscalPrinterDM::RestoreSettings(const TTarqFiscalPrinterProperties& p
     }
     FLastRecordDate = p.LastRecordDate;
     FUseExternalDisplay = p.UseExternalDisplay;
-    FHuginSveda = p.HuginSveda;
+    SetHuginSveda(p.HuginSveda);
     SetPortName(p.PortName);
-    FChannel->SetTraceEnabled(p.TraceOn);
-    FChannel->SetTraceFolder(p.TraceFolder);
+    Channel().SetTraceEnabled(p.TraceOn);
+    Channel().SetTraceFolder(p.TraceFolder);
     SetPortConfigString(p.PortConfigString);
     // After the string, which applies its own time-out (or the default) and would undo it.
     if (p.Timeout) SetTimeout(*p.Timeout);
@@ -153,18 +156,13 @@ void TTarqFiscalPrinterDM::ClearTotals() {
 
 std::string TTarqFiscalPrinterDM::GetLastErrorMessage() {
     const std::string message = ErrorMessage(FLastError) + " (" + std::to_string(FLastError) + ")";
-    const bool openFailed = FLastError == ofpeCommunicationError && !FChannel->IsOpen();
-    return openFailed && !FOpenFailure.empty() ? message + ": " + FOpenFailure : message;
+    const bool openFailed = FLastError == ofpeCommunicationError && !Channel().IsOpen();
+    const std::string& why = FExchange.OpenFailure();
+    return openFailed && !why.empty() ? message + ": " + why : message;
 }
 
 std::string TTarqFiscalPrinterDM::GetNativeErrorMessage() {
-    if (const NativeErrorTable* table = NativeErrors()) return table->Message(FLastNativeError);
-    return "Error Code = " + std::to_string(FLastNativeError);
-}
-
-int TTarqFiscalPrinterDM::MapNativeError(int nativeError) {
-    if (const NativeErrorTable* table = NativeErrors()) return table->Map(nativeError);
-    return nativeError;
+    return FExchange.NativeErrorMessage(FLastNativeError);
 }
 
 std::string TTarqFiscalPrinterDM::ObjectText(std::string_view utf8) const {
@@ -177,21 +175,7 @@ void TTarqFiscalPrinterDM::SetObjectText(std::string& field, std::string_view te
 
 void TTarqFiscalPrinterDM::SetObjectTextFromPrinter(std::string& field,
                                                     const std::string& printerText) {
-    SetObjectText(field, TextFromPrinter(printerText));
-}
-
-bool TTarqFiscalPrinterDM::RequireOpen() {
-    if (FChannel->IsOpen()) return true;
-    // A line that went away and did not come back at once is tried again by each operation.
-    if (FReopenNeeded) return ReopenLine();
-    FLastError = ofpePortNotOpen;
-    FLastNativeError = 0;
-    return false;
-}
-
-std::string TTarqFiscalPrinterDM::TerminatedLines(std::string_view text) {
-    const std::string lines = LinesToPrinter(std::string(text));
-    return lines.empty() ? lines : EnsureSuffix(lines, "\r");
+    SetObjectText(field, FExchange.TextFromPrinter(printerText));
 }
 
 std::string TTarqFiscalPrinterDM::GetStatusMessage() {
@@ -228,233 +212,35 @@ std::string TTarqFiscalPrinterDM::GetStatusMessage() {
 }
 
 int TTarqFiscalPrinterDM::GetTimeout() {
-    return FChannel->GetTimeout();
+    return Channel().GetTimeout();
 }
 
 void TTarqFiscalPrinterDM::SetTimeout(int ms) {
-    FChannel->SetReadTimeout(ms);
-    FChannel->SetWriteTimeout(ms);
-}
-
-void TTarqFiscalPrinterDM::SetTransferError() {
-    FLastError = !FLineGone && FChannel->LastStatus() == csTimeout ? ofpeCommunicationTimeout
-                                                                   : ofpeCommunicationError;
-    FResyncNeeded = true;
-    ++FFailedExchanges;
-}
-
-template <class F>
-bool TTarqFiscalPrinterDM::OnLine(F&& transfer) {
-    try {
-        return transfer();
-    } catch (const EHubError&) {
-        // The hub daemon went away: a line failure like a pulled cable, not the caller's.
-        FLineGone = true;
-        return false;
-    }
-}
-
-namespace {
-
-// How long the line must stay quiet before late bytes count as gone, and how many are dropped
-// at most (a printer that never stops talking is not waited for).
-constexpr int kQuietMs = 40;
-constexpr std::size_t kLateByteLimit = 4096;
-
-// Failures after which the printer may have carried the command out without the driver
-// hearing so.
-bool AnswerLost(int error) {
-    return error == ofpeCommunicationError || error == ofpeCommunicationTimeout ||
-           error == ofpeInvalidCRC || error == ofpeDataError;
-}
-
-}  // namespace
-
-std::string TTarqFiscalPrinterDM::DiscardLateBytes() {
-    PurgeInput();
-    const int timeout = FChannel->GetTimeout();
-    FChannel->SetReadTimeout(std::min(timeout, kQuietMs));
-    std::string dropped, byte;
-    while (dropped.size() < kLateByteLimit && OnLine([&] { return FChannel->Read(byte, 1, {}); }))
-        dropped += byte;
-    FChannel->SetReadTimeout(timeout);
-    return dropped;
-}
-
-bool TTarqFiscalPrinterDM::ReopenLine() {
-    FLineGone = false;
-    const std::string port = FChannel->GetPortName();
-    const bool reopened = OnLine([&] {
-        FChannel->Close();
-        return FChannel->Open(port);
-    });
-    FReopenNeeded = !reopened;
-    if (reopened) {
-        FOpenFailure.clear();
-        return true;
-    }
-    FLastError = ofpeCommunicationError;
-    FLastNativeError = 0;
-    FOpenFailure = FChannel->OpenFailure();
-    FResyncNeeded = true;
-    return false;
-}
-
-bool TTarqFiscalPrinterDM::Resync() {
-    // A line that went away (the device closed, an adapter pulled, the hub daemon restarted)
-    // is opened again, once per command, so the printer back on the line needs no restart.
-    const auto status = FChannel->LastStatus();
-    if ((FLineGone || status == csSystemError || status == csDeviceError) && !ReopenLine())
-        return false;
-    // A status answer followed by more bytes may itself have been late: ask once more.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        FResyncNeeded = false;
-        DiscardLateBytes();
-        if (!FChannel->IsOpen() || !Refresh()) continue;
-        if (!DiscardLateBytes().empty()) continue;
-        FResyncNeeded = false;
-        StatusResynced();
-        return true;
-    }
-    FResyncNeeded = true;
-    return false;
-}
-
-bool TTarqFiscalPrinterDM::SendRaw(const std::string& bytes) {
-    FLastNativeError = 0;
-    if (!FChannel->IsOpen()) {
-        FLastError = ofpePortNotOpen;
-        return false;
-    }
-    if (!OnLine([&] { return FChannel->Write(bytes); })) {
-        SetTransferError();
-        return false;
-    }
-    FLastError = ofpeNone;
-    return true;
-}
-
-bool TTarqFiscalPrinterDM::ReceiveRaw(std::string& bytes, int count,
-                                      const std::string& terminator) {
-    FLastNativeError = 0;
-    bytes.clear();
-    if (!FChannel->IsOpen()) {
-        FLastError = ofpePortNotOpen;
-        return false;
-    }
-    if (!OnLine([&] { return FChannel->Read(bytes, count, terminator); })) {
-        SetTransferError();
-        return false;
-    }
-    FLastError = ofpeNone;
-    return true;
-}
-
-bool TTarqFiscalPrinterDM::SendAndCheck(const std::string& frame, bool checkStatus) {
-    FLastError = ofpeNone;
-    FLastNativeError = 0;
-    if (checkStatus) PurgeInput();
-    if (!SendRaw(frame)) return false;
-    if (!checkStatus) return true;
-    return CheckLastCommand();
-}
-
-bool TTarqFiscalPrinterDM::CheckLastCommand() {
-    if (FHuginSveda && ConfirmsByFullStatus()) {
-        // No readable status: the caller finds out what happened to the command.
-        if (!RefreshPrinterInfo()) return false;
-        if (FLastCmdOK) return true;
-        FLastError = ofpeCommandError;
-        CommandRefused();
-        return false;
-    }
-    if (!Refresh()) return false;
-    if (FLastCmdOK) return true;
-    FLastError = ofpeCommandError;
-    // The printer's own error replaces the code; a status that names none (or none readable)
-    // must not leave the failed command looking like a success.
-    RefreshPrinterInfo();
-    CommandRefused();
-    return false;
-}
-
-void TTarqFiscalPrinterDM::CommandRefused() {
-    // The status read after a refusal describes the printer now and may report no error; the
-    // refused command still failed, and LastCmdOK, LastError and the status record say so alike.
-    FLastCmdOK = false;
-    FRefusedByPrinter = true;
-    if (FLastError == ofpeNone) FLastError = ofpeCommandError;
-    UpdateStatusRecord();
-}
-
-bool TTarqFiscalPrinterDM::ExecuteCommand(const std::string& payload, bool withCheck, bool setMode,
-                                          bool checkStatus) {
-    return ExecuteChecked(payload, withCheck, setMode, checkStatus, {});
-}
-
-bool TTarqFiscalPrinterDM::ExecuteChecked(const std::string& payload, bool withCheck, bool setMode,
-                                          bool checkStatus, const TOutcomeCheck& check) {
-    if (PayloadLimit() != 0 && payload.size() > PayloadLimit()) {
-        // The printer would drop the frame whole and the status would still read "done".
-        FLastError = ofpeParameterError;
-        FLastNativeError = 0;
-        return false;
-    }
-    const auto failed = [this] {
-        ++FFailedExchanges;
-        return false;
-    };
-    // A printer that still does not answer gets nothing: the command is not sent.
-    if (FResyncNeeded && !Resync()) return failed();
-    // Setting the error mode does nothing twice: when its answer was lost and the printer
-    // answers again, it is set once more rather than failing a command that never went out.
-    if (setMode && !SetErrorMode(1) &&
-        !(AnswerLost(FLastError) && !FResyncNeeded && SetErrorMode(1)))
-        return failed();
-    FRefusedByPrinter = false;
-    if (SendAndCheck(BuildFrame(payload, withCheck), checkStatus)) {
-        if (!check) return true;
-        // A check that reads the status again leaves its own codes; the command's stand.
-        const bool done = check(*this) != false;
-        FLastCmdOK = done;
-        // "Done" came from a status that does not show this command: its frame was lost.
-        FLastError = done ? ofpeNone : ofpeCommunicationError;
-        FLastNativeError = 0;
-        UpdateStatusRecord();
-        return done || failed();
-    }
-    if (!checkStatus || FRefusedByPrinter || !AnswerLost(FLastError)) return failed();
-    // The answer was lost: the printer may or may not have carried the command out.
-    const int lost = FLastError;
-    const bool answered = Resync();
-    const auto outcome = answered && check ? check(*this) : std::nullopt;
-    FLastCmdOK = outcome.value_or(false);
-    FLastError = FLastCmdOK ? ofpeNone : (outcome || !check ? lost : ofpeOutcomeUnknown);
-    UpdateStatusRecord();
-    return FLastCmdOK || failed();
+    Channel().SetReadTimeout(ms);
+    Channel().SetWriteTimeout(ms);
 }
 
 bool TTarqFiscalPrinterDM::Open() {
-    FReopenNeeded = false;
-    return FChannel->Open(FChannel->GetPortName());
+    FExchange.PortTakenOver();
+    return Channel().Open(Channel().GetPortName());
 }
 bool TTarqFiscalPrinterDM::Close() {
-    FReopenNeeded = false;
-    return FChannel->Close();
+    FExchange.PortTakenOver();
+    return Channel().Close();
 }
 bool TTarqFiscalPrinterDM::ResetPort() {
-    return FChannel->Reset();
+    return Channel().Reset();
 }
 bool TTarqFiscalPrinterDM::PurgeInput() {
-    return OnLine([&] { return FChannel->PurgeInput(); });
+    return FExchange.PurgeInput();
 }
 
 bool TTarqFiscalPrinterDM::Read(std::string& Packet, int Length, const std::string& Terminator) {
-    return ReceiveRaw(Packet, Length, Terminator);
+    return FExchange.ReceiveRaw(Packet, Length, Terminator);
 }
 
 bool TTarqFiscalPrinterDM::Send(const std::string& Packet) {
-    return SendRaw(Packet);
+    return FExchange.SendRaw(Packet);
 }
 
 void TTarqFiscalPrinterDM::UpdateStatusRecord() {

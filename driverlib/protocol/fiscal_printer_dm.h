@@ -1,8 +1,9 @@
 #pragma once
-// The abstract printer driver: everything the control shows about a printer, the channel to it,
-// and one virtual operation per printer command. The base answers nearly every command with
-// "not supported"; each model driver overrides what its printer can do. Operations are named
-// after the automation member that reaches them and declared in the order of the driver table.
+// The abstract printer driver: everything the control shows about a printer, the exchange with
+// it (exchange.h, configured by the model's wire profile), and one virtual operation per printer
+// command. The base answers nearly every command with "not supported"; each model driver
+// overrides what its printer can do. Operations are named after the automation member that
+// reaches them and declared in the order of the driver table.
 #include <array>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "driverlib/link/printer_channel.h"
 #include "driverlib/protocol/command_builder.h"
+#include "driverlib/protocol/exchange.h"
 #include "driverlib/protocol/fp_object_types.h"
 #include "driverlib/protocol/fp_types.h"
 #include "driverlib/protocol/native_errors.h"
@@ -41,7 +43,7 @@ struct TTarqFiscalPrinterProperties {
 // Automation date of 1900-01-01, the "no record yet" date.
 inline constexpr double kNoRecordDate = 2.0;
 
-class TTarqFiscalPrinterDM {
+class TTarqFiscalPrinterDM : protected TExchangeHooks {
 public:
     // The channel comes from the process's channel factory unless one is given.
     explicit TTarqFiscalPrinterDM(std::unique_ptr<TPrinterChannel> channel = MakeChannel());
@@ -79,8 +81,8 @@ public:
     void SetActive(bool active);
     bool GetUseExternalDisplay() const { return FUseExternalDisplay; }
     void SetUseExternalDisplay(bool use);
-    bool GetHuginSveda() const { return FHuginSveda; }
-    void SetHuginSveda(bool on) { FHuginSveda = on; }
+    bool GetHuginSveda() const { return FExchange.Enveloped(); }
+    void SetHuginSveda(bool on) { FExchange.SetEnveloped(on); }
     bool GetLogTransmission() const;
     void SetLogTransmission(bool on);
     std::string GetLogFolderName() const;
@@ -95,42 +97,34 @@ public:
     TTarqFiscalPrinterProperties SaveSettings() const;
     void RestoreSettings(const TTarqFiscalPrinterProperties& settings);
 
-    TPrinterChannel& Channel() { return *FChannel; }
+    TPrinterChannel& Channel() { return FExchange.Channel(); }
+    const TPrinterChannel& Channel() const { return FExchange.Channel(); }
 
     // Texts inside data objects are UTF-8 while drivers work in the system code page: every text
-    // an operation reads from an object or writes into one crosses here, and only here (the
-    // command builder's ObjectText uses the first).
+    // an operation reads from an object or writes into one crosses here (the command builder's
+    // ObjectText converts as the first does).
     std::string ObjectText(std::string_view utf8) const;
     void SetObjectText(std::string& field, std::string_view text) const;
     // A text the printer sent, through TextFromPrinter, into an object.
     void SetObjectTextFromPrinter(std::string& field, const std::string& printerText);
 
+    void ClearTaxRates();
+    void ClearTotals();
+    // The model's error number as a TarqFPError, and a frame's check code (the wire profile's).
+    int MapNativeError(int nativeError) const { return FExchange.MapNativeError(nativeError); }
+    std::string Checksum(const std::string& payload) const { return FExchange.Checksum(payload); }
+    // Sends a payload as a command of this model (see TExchange::Execute).
+    bool ExecuteCommand(const std::string& payload, bool withCheck = true, bool setMode = true,
+                        bool checkStatus = true) {
+        return FExchange.Execute(payload, {withCheck, setMode, checkStatus});
+    }
+
     // --- Virtual operations, in table order ---
-    virtual void ClearTaxRates();
-    virtual void NormalizeTaxRates() {}
-    virtual void ClearTotals();
     virtual std::string GetLastErrorMessage();
     virtual std::string GetNativeErrorMessage();
     virtual std::string GetStatusMessage();
     virtual int GetTimeout();
     virtual void SetTimeout(int ms);
-    virtual std::string TextToPrinter(const std::string& text) { return text; }
-    virtual std::string NumberToPrinter(const std::string& text) { return text; }
-    virtual std::string LinesToPrinter(const std::string& text) { return text; }
-    virtual std::string TextFromPrinter(const std::string& text) { return text; }
-    virtual std::string NumberFromPrinter(const std::string& text) { return text; }
-    virtual std::string LinesFromPrinter(const std::string& text) { return text; }
-    virtual int MapNativeError(int nativeError);
-    virtual bool SetErrorMode(int /*mode*/) { return true; }
-    virtual std::string Checksum(const std::string& /*payload*/) { return {}; }
-    virtual std::string BuildFrame(const std::string& payload, bool /*withCheck*/) {
-        return payload;
-    }
-    virtual bool SendRaw(const std::string& bytes);
-    virtual bool ReceiveRaw(std::string& bytes, int count, const std::string& terminator);
-    virtual bool SendAndCheck(const std::string& frame, bool checkStatus);
-    virtual bool ExecuteCommand(const std::string& payload, bool withCheck = true,
-                                bool setMode = true, bool checkStatus = true);
     virtual bool Open();
     virtual bool Close();
     virtual bool Refresh() { return NotSupported(); }
@@ -272,8 +266,8 @@ public:
                                           const std::string& /*PhoneNumber*/) {
         return NotSupported();
     }
-    virtual std::string Packet(const std::string& /*Data*/, bool /*AddCRC*/, bool /*AddFrame*/) {
-        return {};
+    virtual std::string Packet(const std::string& Data, bool AddCRC, bool AddFrame) {
+        return FExchange.Packet(Data, AddCRC, AddFrame);
     }
     virtual bool Read(std::string& Packet, int Length, const std::string& Terminator);
     virtual bool Send(const std::string& Packet);
@@ -595,67 +589,26 @@ protected:
     static void ClearTexts(Texts&... texts) {
         (texts.clear(), ...);
     }
-    friend class TCommand;
     // Starts a command on this driver (see command_builder.h).
-    TCommand Command() { return TCommand(*this); }
-
-    // The model's own error table; nullptr keeps the base texts and passes numbers unchanged.
-    virtual const NativeErrorTable* NativeErrors() const { return nullptr; }
-    // Whether the enveloped variant confirms each command with the full status instead of the
-    // ENQ poll (the DRUVEX models do).
-    virtual bool ConfirmsByFullStatus() const { return false; }
-    // The order in which the model writes and sends dates (two-digit year, month and day).
-    virtual DateOrder WireDateOrder() const { return DateOrder::YearFirst; }
-    // A date (with hour and minute) as the model writes it.
-    std::string WireDate(const DateTime& dt, bool withTime) {
-        return FormatWireDate(dt, WireDateOrder(), withTime);
-    }
-
-    // False with ofpePortNotOpen and LastNativeError 0 when the channel is closed.
-    bool RequireOpen();
-    // A multi-line text through LinesToPrinter with a closing CR (empty stays empty).
-    std::string TerminatedLines(std::string_view text);
-
+    TCommand Command() { return TCommand(FExchange, *this); }
+    TExchange& Exchange() { return FExchange; }
+    // The wire profile of the model (see wire_profile.h); a model that speaks like its parent
+    // keeps the parent's.
+    void UseWireProfile(const TWireProfile& profile) { FExchange.UseProfile(profile); }
     // The default answer of every command a model does not know.
     bool NotSupported() {
         FLastError = ofpeFeatureNotSupported;
         return false;
     }
-    // Asks the printer whether the command just sent was executed: the full status in the
-    // enveloped DRUVEX variant, else the ENQ poll, with the printer's own error fetched on failure.
-    bool CheckLastCommand();
-    // Marks the last command as failed after the printer refused it.
-    void CommandRefused();
-    // Records a channel failure in LastError (time-out or communication error); the driver
-    // re-synchronises before its next command.
-    void SetTransferError();
-
-    // ExecuteCommand with an outcome check (command_builder.h; empty: none). The check is
-    // asked after the status poll reported the command carried out (a status that belongs to
-    // an earlier frame is caught here) and after the answer was lost and the driver
-    // re-synchronised.
-    bool ExecuteChecked(const std::string& payload, bool withCheck, bool setMode, bool checkStatus,
-                        const TOutcomeCheck& check);
-    // Marks the line as out of step: late bytes may follow and the driver's own state may no
-    // longer match the printer's.
-    void LineInDoubt() { FResyncNeeded = true; }
-    bool ResyncNeeded() const { return FResyncNeeded; }
-    // Brings the driver back in step with the printer: drops late bytes, reads the status the
-    // model offers and sets the receipt state from it. True once the printer answered.
-    virtual bool Resync();
-    // Closes and opens the line again after it went away; false (communication error, the
-    // reason kept for the message) when it does not open: each later operation tries again
-    // until it does or the application opens or closes the port itself.
-    bool ReopenLine();
-    // Called once the status has been read again; the model sets its own receipt state from it.
-    virtual void StatusResynced() {}
-    // Runs a channel call, turning a hub daemon gone into a failed call.
-    template <class F>
-    bool OnLine(F&& transfer);
-    // Drops whatever arrives on the line within a short quiet time; returns what it dropped.
-    std::string DiscardLateBytes();
-    // Longest payload the printer takes in one frame; 0: no limit.
-    virtual std::size_t PayloadLimit() const { return 0; }
+    // What the exchange asks of the model: the status poll (Refresh), the full status
+    // (RefreshPrinterInfo), the command's outcome in LastCmdOK and the status record.
+    bool ReadCommandStatus() override { return Refresh(); }
+    bool ReadFullStatus() override { return RefreshPrinterInfo(); }
+    bool CommandDone() const override { return FLastCmdOK; }
+    void SetCommandDone(bool done) override {
+        FLastCmdOK = done;
+        UpdateStatusRecord();
+    }
     std::vector<std::string>& Sections(TextSection section) {
         return FSections[static_cast<int>(section)];
     }
@@ -665,9 +618,18 @@ protected:
     // Copies the flags and codes into the status record.
     void UpdateStatusRecord();
 
+private:
+    TExchange FExchange;
+
+protected:
     std::string FPortConfig;
-    int FLastError = ofpeNone;
-    int FLastNativeError = 0;
+    // The exchange's report, under the names the operations read and set.
+    int& FLastError;
+    int& FLastNativeError;
+    bool& FRefusedByPrinter;  // the last command's status said it failed
+    // Commands that failed at the printer or on the line (a refusal, a lost answer, an outcome
+    // unknown) since the driver was made: a receipt opened since the last one is healthy.
+    int& FFailedExchanges;
     bool FLastCmdOK = false;
     bool FReceiptIsOpen = false;
     bool FPrinterIsFiscal = false;
@@ -685,19 +647,6 @@ protected:
     bool FUseExternalDisplay = false;
     int FLineWidth = -1;
     std::string FModelWord;
-    bool FHuginSveda = false;
-    bool FResyncNeeded = false;
-    bool FLineGone = false;      // the hub daemon went away under a transfer
-    bool FReopenNeeded = false;  // the line went away and has not been opened again
-    // Why the port did not open, added to the message of LastError while it stands.
-    std::string FOpenFailure;
-    bool FRefusedByPrinter = false;  // the last command's status said it failed
-    // Commands that failed at the printer or on the line (a refusal, a lost answer, an outcome
-    // unknown) since the driver was made: a receipt opened since the last one is healthy.
-    int FFailedExchanges = 0;
-
-private:
-    std::unique_ptr<TPrinterChannel> FChannel;
 };
 
 }  // namespace tarq
