@@ -19,11 +19,13 @@ std::optional<long long> asNumber(const std::string& text) {
     return value;
 }
 
+// The printer writes decimals with a point whatever the locale the program runs under (Qt sets
+// the user's, where strtod would want a comma).
 std::optional<double> asDecimal(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return std::nullopt;
+    double value = 0;
+    const auto* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || at != end) return std::nullopt;
     return value;
 }
 
