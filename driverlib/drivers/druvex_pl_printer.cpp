@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "comm/frame_codec.h"
+#include "comm/status_bits.h"
 #include "driverlib/drivers/customer_display.h"
 #include "driverlib/drivers/druvex_pl_errors.h"
 #include "driverlib/link/comm_trace.h"
@@ -217,7 +218,7 @@ auto TTarqDruvexPLPrinterDM::PollStatus(char poll, Decode decode) -> decltype(de
 }
 
 bool TTarqDruvexPLPrinterDM::Refresh() {
-    const auto status = PollStatus(wire::ENQ, DecodeEnqStatus);
+    const auto status = PollStatus(wire::ENQ, wire::decodeEnqStatus);
     if (!status) return false;
     FLastCmdOK = status->commandOk;
     FReceiptIsOpen = status->receiptOpen;
@@ -234,7 +235,7 @@ bool TTarqDruvexPLPrinterDM::Refresh() {
 
 bool TTarqDruvexPLPrinterDM::ReadDLEStatus(bool& OnLine, bool& PaperOut, bool& Error) {
     OnLine = PaperOut = Error = false;
-    const auto status = PollStatus(wire::DLE, DecodeDleStatus);
+    const auto status = PollStatus(wire::DLE, wire::decodeDleStatus);
     if (!status) return false;
     OnLine = status->online;
     PaperOut = status->paperOut;

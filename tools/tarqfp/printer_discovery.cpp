@@ -18,6 +18,7 @@
 
 #include "comm/frame_codec.h"
 #include "comm/printer_codepage.h"
+#include "comm/status_bits.h"
 #include "driverlib/drivers/printer_drivers.h"
 #include "driverlib/drivers/talvo_replies.h"
 #include "driverlib/protocol/status_reply.h"
@@ -160,11 +161,11 @@ private:
     int fd_ = -1;
 };
 
-std::optional<EnqStatus> PollStatus(Probe& probe, int ms) {
+std::optional<wire::EnqStatus> PollStatus(Probe& probe, int ms) {
     const auto answer =
         probe.Ask(std::string(1, wire::ENQ), ms, [](const std::string& a) { return !a.empty(); });
     if (answer.size() != 1) return std::nullopt;  // a printer answers one byte
-    return DecodeEnqStatus(static_cast<std::uint8_t>(answer[0]));
+    return wire::decodeEnqStatus(static_cast<std::uint8_t>(answer[0]));
 }
 
 // Device texts are plain ASCII on every model known; Polish letters would come in Mazovia.
