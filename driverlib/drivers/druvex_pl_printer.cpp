@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "comm/frame_codec.h"
+#include "comm/printer_codepage.h"
 #include "comm/status_bits.h"
 #include "driverlib/drivers/customer_display.h"
 #include "driverlib/drivers/druvex_pl_errors.h"
@@ -42,7 +43,7 @@ TTarqDruvexPLPrinterDM::TTarqDruvexPLPrinterDM(std::unique_ptr<TPrinterChannel> 
 // ---------------------------------------------------------------- protocol operations
 
 std::string TTarqDruvexPLPrinterDM::TextToPrinter(const std::string& text) {
-    return ToMazovia(text);
+    return windows1250ToMazovia(text);
 }
 std::string TTarqDruvexPLPrinterDM::NumberToPrinter(const std::string& text) {
     return ToDotDecimal(text);
@@ -51,7 +52,7 @@ std::string TTarqDruvexPLPrinterDM::LinesToPrinter(const std::string& text) {
     return TextToPrinter(JoinLinesCR(text));
 }
 std::string TTarqDruvexPLPrinterDM::TextFromPrinter(const std::string& text) {
-    return FromMazovia(text);
+    return mazoviaToWindows1250(text);
 }
 std::string TTarqDruvexPLPrinterDM::NumberFromPrinter(const std::string& text) {
     return FromDotDecimal(text);
@@ -679,10 +680,11 @@ bool TTarqDruvexPLPrinterDM::DisplayTextEx(int DisplayIndex, const std::string& 
 
     const std::string esc(1, wire::ESC);
     if (!SendRaw(esc + "=\x03") || !SendRaw(esc + "cJ" + esc + "fJ")) return false;
-    if (Scroll) return SendRaw(esc + "QD" + ToCP852(Text.substr(0, kDisplayScrollWidth)) + CR);
+    if (Scroll)
+        return SendRaw(esc + "QD" + windows1250ToCp852(Text.substr(0, kDisplayScrollWidth)) + CR);
     if (LineNumber == 1 || LineNumber == 2)
         return SendRaw(esc + (LineNumber == 1 ? "QA" : "QB") +
-                       ToCP852(Text.substr(0, kDisplayLineWidth)) + CR);
+                       windows1250ToCp852(Text.substr(0, kDisplayLineWidth)) + CR);
     return true;
 }
 

@@ -125,7 +125,7 @@ bool TKR270::Run(Operation op, const CommandArgs& args, bool pc2) {
                 body += ' ';
                 break;
             case 'h':
-                if (!texts.empty()) body += BytesToHex(texts.next()) + "\r";
+                if (!texts.empty()) body += bytesToHex(texts.next()) + "\r";
                 break;
             case 'e':
                 body += '\r';

@@ -177,7 +177,7 @@ void tunnelling(PageContext& c) {
         c, Operation::Tunnel,
         {{c.v.get("TunnelFuncED"), c.v.get("TunnelChannelED")}, {data}, {c.v.get("TunnelParamED")}},
         pc2);
-    c.set("TunnelReplyME", EngineCharsToText(reply));
+    c.set("TunnelReplyME", engineCharsToText(reply));
 }
 
 std::vector<std::string> lastReceiptLines(const std::string& reply) {
@@ -310,7 +310,7 @@ void tunnellingTest(PageContext& c) {
     std::string sent;
     for (int i = 0; i < size; ++i)
         sent += static_cast<char>(i);
-    const std::string hex = BytesToHex(sent);
+    const std::string hex = bytesToHex(sent);
     const auto start = std::chrono::steady_clock::now();
     c.kr.TunnelSend(channel, hex, pc2);
     const int waiting = std::atoi(c.kr.TunnelQuery(channel, 0, pc2).c_str());
@@ -504,7 +504,7 @@ void consoleOutput(PageContext& c) {
     if (waiting <= 0) return;
     const std::string hex = c.kr.TunnelRead(kConsoleChannel, waiting);
     try {
-        c.append("ConsoleME", HexToBytes(hex));
+        c.append("ConsoleME", hexToBytes(hex));
     } catch (const EConvertError&) {
         c.append("ConsoleME", hex);  // not hexadecimal: shown as it came
     }
@@ -521,7 +521,7 @@ void consoleStop(PageContext& c) {
 
 void consoleSend(PageContext& c) {
     const std::string text = c.v.get("ConsoleTextED") + "\r";
-    if (!c.kr.TunnelSend(kConsoleChannel, BytesToHex(text))) return;
+    if (!c.kr.TunnelSend(kConsoleChannel, bytesToHex(text))) return;
     c.set("ConsoleTextED", "");
     consoleOutput(c);
 }
@@ -551,7 +551,7 @@ void electronicCopy(PageContext& c) {
     };
     c.kr.Run(engine::Operation::ElectronicCopy,
              {{}, {"1", "1"}, {date("ECopyFromED"), date("ECopyToED"), "0", "0"}});
-    c.set("ECopyME", EngineCharsToText(c.kr.ReadWithTimeout("\\", 1024, 35000)));
+    c.set("ECopyME", engineCharsToText(c.kr.ReadWithTimeout("\\", 1024, 35000)));
 }
 
 void currencyChange(PageContext& c) {

@@ -297,7 +297,7 @@ void receiveSequence(PageContext& c) {
 void sendTextFile(PageContext& c) {
     for (const auto& line : memoLines(c.v.get("TextFileME"))) {
         if (!isCommandLine(line)) continue;
-        c.kr.SendSequence(TextToEngineChars(line));
+        c.kr.SendSequence(textToEngineChars(line));
         if (!c.pump()) return;
     }
 }

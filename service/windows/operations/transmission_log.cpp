@@ -119,7 +119,7 @@ void transmissionLog(PageContext& c) {
             engine::replyContent(exchange(c, engine::Operation::ReadTransmissionLogBlock,
                                           {{std::to_string(i)}, {}, {}}, pc2),
                                  0));
-        e.data = EngineCharsToText(e.data);
+        e.data = engineCharsToText(e.data);
         entries.push_back(std::move(e));
         if (!c.pump()) break;
     }
@@ -161,7 +161,7 @@ void replayTransmissionLog(PageContext& c) {
     const bool pc2 = c.v.on("LogPC2CB");
     for (const auto& e : gridEntries(c.v)) {
         if (!c.pump()) return;
-        const std::string data = TextToEngineChars(e.data);
+        const std::string data = textToEngineChars(e.data);
         if (e.sentByComputer()) {
             if (!c.kr.SendCommand(data, 0, pc2)) return;
             continue;
