@@ -66,11 +66,11 @@ bool isHexDigit(char c) {
 
 }  // namespace
 
-std::string EngineCharsToText(std::string_view bytes) {
+std::string engineCharsToText(std::string_view bytes) {
     return bytesToText(bytes, kEngineChars);
 }
 
-std::string TextToEngineChars(std::string_view text) {
+std::string textToEngineChars(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -94,7 +94,7 @@ std::string TextToEngineChars(std::string_view text) {
             if (end > 3 && end < rest.size() && rest[end] == '>') {
                 unsigned value = 0;  // the low byte of any number of digits
                 for (std::size_t d = 3; d < end; ++d)
-                    value = (value * 16 + static_cast<unsigned>(HexDigitValue(rest[d]))) & 0xFF;
+                    value = (value * 16 + static_cast<unsigned>(hexDigitValue(rest[d]))) & 0xFF;
                 out += static_cast<char>(value);
                 i += end + 1;
                 continue;
@@ -106,11 +106,11 @@ std::string TextToEngineChars(std::string_view text) {
     return out;
 }
 
-std::string ControlCharsToText(const std::string& bytes) {
+std::string controlCharsToText(const std::string& bytes) {
     return bytesToText(bytes, kControlChars);
 }
 
-std::string TextToControlChars(const std::string& text) {
+std::string textToControlChars(const std::string& text) {
     std::string s = text;
     for (const TControlChar& e : kControlChars) {
         const std::string name = e.name;
@@ -129,7 +129,7 @@ std::string TextToControlChars(const std::string& text) {
         if (close == std::string::npos) break;
         s.erase(at, 1);  // the '>'
         try {
-            s.insert(at, 1, static_cast<char>(HexToInt64(digits) & 0xFF));
+            s.insert(at, 1, static_cast<char>(hexToInt64(digits) & 0xFF));
         } catch (const EConvertError&) {
             // The whole escape disappears.
         }
@@ -137,7 +137,7 @@ std::string TextToControlChars(const std::string& text) {
     return s;
 }
 
-int HexDigitValue(char c) {
+int hexDigitValue(char c) {
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (int i = 0; i < 16; ++i)
         if (kHexDigits[i] == upper) return i;
@@ -145,14 +145,14 @@ int HexDigitValue(char c) {
                         ")");
 }
 
-std::int64_t HexToInt64(const std::string& text) {
+std::int64_t hexToInt64(const std::string& text) {
     const bool negative = !text.empty() && text[0] == '-';
     const std::string digits = negative ? text.substr(1) : text;
     std::uint64_t value = 0, power = 1;
     for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
         int digit;
         try {
-            digit = HexDigitValue(*it);
+            digit = hexDigitValue(*it);
         } catch (const EConvertError&) {
             throw EConvertError("Invalid hex string (" + digits + ")");
         }
@@ -164,7 +164,7 @@ std::int64_t HexToInt64(const std::string& text) {
     return negative ? static_cast<std::int64_t>(0 - value) : result;
 }
 
-std::string BytesToHex(std::string_view bytes) {
+std::string bytesToHex(std::string_view bytes) {
     std::string hex;
     hex.reserve(bytes.size() * 2);
     for (const char c : bytes) {
@@ -175,12 +175,12 @@ std::string BytesToHex(std::string_view bytes) {
     return hex;
 }
 
-std::string HexToBytes(std::string_view hex) {
+std::string hexToBytes(std::string_view hex) {
     if (hex.size() % 2 != 0) throw EConvertError("Invalid hex string (" + std::string(hex) + ")");
     std::string bytes;
     bytes.reserve(hex.size() / 2);
     for (std::size_t i = 0; i < hex.size(); i += 2)
-        bytes += static_cast<char>(HexDigitValue(hex[i]) * 16 + HexDigitValue(hex[i + 1]));
+        bytes += static_cast<char>(hexDigitValue(hex[i]) * 16 + hexDigitValue(hex[i + 1]));
     return bytes;
 }
 

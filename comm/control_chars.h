@@ -14,24 +14,24 @@ public:
 };
 
 // Bytes below 0x20 by their names, bytes above 'z' as "<#$hh>", everything else unchanged.
-std::string ControlCharsToText(const std::string& bytes);
+std::string controlCharsToText(const std::string& bytes);
 // The reverse: names become their bytes, "<#$hh>" the byte hh; an escape whose digits are not
 // hexadecimal, or that has no closing '>', disappears.
-std::string TextToControlChars(const std::string& text);
+std::string textToControlChars(const std::string& text);
 
 // The service engine's own, shorter table of 22 names: other bytes below 0x20 are written as
 // "<#$hh>" too, and reading back, a malformed escape loses only its first character.
-std::string EngineCharsToText(std::string_view bytes);
-std::string TextToEngineChars(std::string_view text);
+std::string engineCharsToText(std::string_view bytes);
+std::string textToEngineChars(std::string_view text);
 
 // 0..15 for a hexadecimal digit of either case; EConvertError "Invalid hex char (#code)".
-int HexDigitValue(char c);
+int hexDigitValue(char c);
 // Optional leading '-'; EConvertError "Invalid hex string (digits)" for any other character.
-std::int64_t HexToInt64(const std::string& text);
+std::int64_t hexToInt64(const std::string& text);
 
 // Each byte as two upper-case hexadecimal digits ("A\r" -> "410D"), as tunnelled data travels.
-std::string BytesToHex(std::string_view bytes);
+std::string bytesToHex(std::string_view bytes);
 // The reverse; EConvertError for an odd length or a character that is no hexadecimal digit.
-std::string HexToBytes(std::string_view hex);
+std::string hexToBytes(std::string_view hex);
 
 }  // namespace tarq

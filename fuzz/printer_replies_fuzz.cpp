@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "comm/ecopy_codec.h"
+#include "comm/status_bits.h"
 #include "driverlib/drivers/brenor_replies.h"
 #include "driverlib/drivers/foska_replies.h"
 #include "driverlib/drivers/printer_drivers.h"
@@ -132,8 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tarq::ParseIDFile(lines, *tarq::makeRef<tarq::ITarqFPSDIDFile>());
     }
     if (size > 0) {
-        tarq::DecodeEnqStatus(data[0]);
-        tarq::DecodeDleStatus(data[0]);
+        tarq::wire::decodeEnqStatus(data[0]);
+        tarq::wire::decodeDleStatus(data[0]);
     }
 
     FakePrinterChannel line;

@@ -25,7 +25,6 @@ TLumoCommWaitThread::TLumoCommWaitThread(TLumoCommOperation& op, Completion onCo
     : op_(op), onCompleted_(std::move(onCompleted)) {
     abortEvent_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (abortEvent_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
-    thread_ = std::thread([this] { run(); });
 }
 
 TLumoCommWaitThread::~TLumoCommWaitThread() {
@@ -39,7 +38,7 @@ TLumoCommWaitThread::~TLumoCommWaitThread() {
         (void)!::write(abortEvent_, &one, sizeof one);
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
     ::close(abortEvent_);
 }
 
@@ -82,6 +81,8 @@ void TLumoCommWaitThread::start(int fd, PortTimeouts portTimeouts) {
         portTimeouts_ = portTimeouts;
         op_.done = false;
     }
+    // The worker starts with the first transfer handed over to it.
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     wake_.notify_all();
 }
 

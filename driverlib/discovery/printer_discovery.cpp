@@ -9,6 +9,7 @@
 
 #include "comm/frame_codec.h"
 #include "comm/serial_link.h"
+#include "comm/status_bits.h"
 #include "driverlib/drivers/printer_identity.h"
 #include "driverlib/protocol/status_reply.h"
 #include "serial/line_settings.h"
@@ -131,7 +132,7 @@ bool AnswersStatusPoll(Probe& probe, int ms) {
     const auto answer =
         probe.Ask(std::string(1, wire::ENQ), ms, [](const std::string& a) { return !a.empty(); });
     // A printer answers one byte.
-    return answer.size() == 1 && DecodeEnqStatus(static_cast<std::uint8_t>(answer[0]));
+    return answer.size() == 1 && wire::decodeEnqStatus(static_cast<std::uint8_t>(answer[0]));
 }
 
 void Identify(Probe& probe, FoundPort& port, int ms) {

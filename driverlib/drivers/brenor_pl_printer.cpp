@@ -63,7 +63,7 @@ int AuxFlowCode(const std::string& flow) {
 // Raises the conversion error for text that is not whole bytes in hexadecimal.
 void RequireHexBytes(const std::string& data) {
     for (const char c : data)
-        HexDigitValue(c);
+        hexDigitValue(c);
     if (data.size() % 2 != 0) throw EConvertError("Invalid hex string (" + data + ")");
 }
 

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "comm/frame_codec.h"
+#include "comm/printer_codepage.h"
+#include "comm/status_bits.h"
 #include "driverlib/drivers/customer_display.h"
 #include "driverlib/drivers/druvex_pl_errors.h"
 #include "driverlib/link/comm_trace.h"
@@ -582,10 +584,10 @@ bool TTarqDruvexPLPrinterDM::DisplayTextEx(int DisplayIndex, const std::string& 
     if (!Exchange().SendRaw(esc + "=\x03") || !Exchange().SendRaw(esc + "cJ" + esc + "fJ"))
         return false;
     if (Scroll)
-        return Exchange().SendRaw(esc + "QD" + ToCP852(Text.substr(0, kDisplayScrollWidth)) + CR);
+        return Exchange().SendRaw(esc + "QD" + windows1250ToCp852(Text.substr(0, kDisplayScrollWidth)) + CR);
     if (LineNumber == 1 || LineNumber == 2)
         return Exchange().SendRaw(esc + (LineNumber == 1 ? "QA" : "QB") +
-                                  ToCP852(Text.substr(0, kDisplayLineWidth)) + CR);
+                                  windows1250ToCp852(Text.substr(0, kDisplayLineWidth)) + CR);
     return true;
 }
 

@@ -192,7 +192,7 @@ bool TCommunication::Write(std::string_view bytes) {
     status_ = written ? csOk : link_->LastStatus();
     if (trace_.Enabled())
         traceOutcome(
-            "Write (" + describePort() + "): Buffer = " + ControlCharsToText(std::string(bytes)),
+            "Write (" + describePort() + "): Buffer = " + controlCharsToText(std::string(bytes)),
             written, start);
     return written;
 }
@@ -230,7 +230,7 @@ bool TCommunication::Read(std::string& out, int count, const std::string& termin
               "): Count = " + std::to_string(count));
         const std::string indent = TCommTrace::kIndent;
         if (taken)
-            trace(indent + "Result: OK, Buffer = " + ControlCharsToText(out) +
+            trace(indent + "Result: OK, Buffer = " + controlCharsToText(out) +
                   " (TickCount = " + std::to_string(since(start)) + ")");
         else
             trace(indent + "Result: Error, LastErrorMessage = " + LastTransferError());
@@ -273,7 +273,7 @@ bool TCommunication::TakeWaiting(std::string& out, int ms) {
     const bool ok = status_ == csOk;
     if (ok) out.swap(buffer_);
     if (trace_.Enabled() && (!ok || !out.empty()))
-        traceOutcome("TakeWaiting (" + describePort() + "): Buffer = " + ControlCharsToText(out),
+        traceOutcome("TakeWaiting (" + describePort() + "): Buffer = " + controlCharsToText(out),
                      ok, start);
     return ok;
 }

@@ -4,6 +4,7 @@
 
 #include "comm/frame_codec.h"
 #include "comm/hub_client.h"
+#include "comm/printer_codepage.h"
 #include "driverlib/protocol/text_functions.h"
 
 namespace tarq {
@@ -31,7 +32,7 @@ TExchange::TExchange(std::unique_ptr<TPrinterChannel> channel, TExchangeHooks& h
 // ---------------------------------------------------------------- conversion
 
 std::string TExchange::TextToPrinter(std::string_view text) const {
-    return profile_->codePage == WireCodePage::Mazovia ? ToMazovia(text) : std::string(text);
+    return profile_->codePage == WireCodePage::Mazovia ? windows1250ToMazovia(text) : std::string(text);
 }
 std::string TExchange::NumberToPrinter(std::string_view text) const {
     return profile_->numbers == WireNumbers::DotDecimal ? ToDotDecimal(text) : std::string(text);
@@ -41,7 +42,7 @@ std::string TExchange::LinesToPrinter(std::string_view text) const {
     return TextToPrinter(JoinLinesCR(text));
 }
 std::string TExchange::TextFromPrinter(std::string_view text) const {
-    return profile_->codePage == WireCodePage::Mazovia ? FromMazovia(text) : std::string(text);
+    return profile_->codePage == WireCodePage::Mazovia ? mazoviaToWindows1250(text) : std::string(text);
 }
 std::string TExchange::NumberFromPrinter(std::string_view text) const {
     return profile_->numbers == WireNumbers::DotDecimal ? FromDotDecimal(text) : std::string(text);
@@ -233,12 +234,12 @@ auto Decoded(std::optional<std::uint8_t> byte, Decode decode, int& error) -> dec
 
 }  // namespace
 
-std::optional<EnqStatus> TExchange::PollEnq() {
-    return Decoded(PollByte(wire::ENQ), DecodeEnqStatus, report_.error);
+std::optional<wire::EnqStatus> TExchange::PollEnq() {
+    return Decoded(PollByte(wire::ENQ), wire::decodeEnqStatus, report_.error);
 }
 
-std::optional<DleStatus> TExchange::PollDle() {
-    return Decoded(PollByte(wire::DLE), DecodeDleStatus, report_.error);
+std::optional<wire::DleStatus> TExchange::PollDle() {
+    return Decoded(PollByte(wire::DLE), wire::decodeDleStatus, report_.error);
 }
 
 // ---------------------------------------------------------------- commands

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "comm/status_bits.h"
 #include "driverlib/link/printer_channel.h"
 #include "driverlib/protocol/envelope_exchange.h"
 #include "driverlib/protocol/fp_types.h"
@@ -127,8 +128,8 @@ public:
     std::string DiscardLateBytes();
 
     // --- Status polls (profile's statusPoll) ---
-    std::optional<EnqStatus> PollEnq();
-    std::optional<DleStatus> PollDle();
+    std::optional<wire::EnqStatus> PollEnq();
+    std::optional<wire::DleStatus> PollDle();
 
     // --- Commands ---
     // Asks the printer to report errors through its status; true without an error mode.

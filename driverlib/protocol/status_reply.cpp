@@ -23,17 +23,6 @@ bool NextInt(ReplyTokenizer& tokens, std::string_view delimiter, int& value) {
 }
 }  // namespace
 
-std::optional<EnqStatus> DecodeEnqStatus(std::uint8_t byte) {
-    if ((byte & 0x60) != 0x60) return std::nullopt;
-    return EnqStatus{(byte & 0x08) != 0, (byte & 0x04) != 0, (byte & 0x02) != 0,
-                     (byte & 0x01) != 0};
-}
-
-std::optional<DleStatus> DecodeDleStatus(std::uint8_t byte) {
-    if ((byte & 0x70) != 0x70) return std::nullopt;
-    return DleStatus{(byte & 0x04) != 0, (byte & 0x02) != 0, (byte & 0x01) != 0};
-}
-
 ReplyParse ParseFullStatus(std::string_view reply, FullStatusReply& out, DateOrder order) {
     if (!reply.starts_with(kFrameStart)) return ReplyParse::NotFramed;
     FullStatusReply parsed;

@@ -1,8 +1,7 @@
 #pragma once
-// The printer's answers about itself: the ENQ and DLE status bytes and the "#s" full status
-// reply ("#X"). Parsing never trusts the reply: short, malformed or garbage input gives an error
-// result, never a crash.
-#include <cstdint>
+// The printer's answer about itself in the "#s" full status reply ("#X"); the ENQ and DLE status
+// bytes are read with comm/status_bits.h. Parsing never trusts the reply: short, malformed or
+// garbage input gives an error result, never a crash.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,23 +12,6 @@
 #include "platform/currency.h"
 
 namespace tarq {
-
-struct EnqStatus {
-    bool fiscal = false;         // FSK
-    bool commandOk = false;      // CMD
-    bool receiptOpen = false;    // PAR
-    bool lastReceiptOk = false;  // TRF
-};
-// std::nullopt unless (byte AND 0x60) = 0x60.
-std::optional<EnqStatus> DecodeEnqStatus(std::uint8_t byte);
-
-struct DleStatus {
-    bool online = false;    // ONL
-    bool paperOut = false;  // PE
-    bool error = false;     // ERR
-};
-// std::nullopt unless (byte AND 0x70) = 0x70.
-std::optional<DleStatus> DecodeDleStatus(std::uint8_t byte);
 
 // The fixed head of a "#X" reply and its "/"-terminated fields, left for the model to interpret.
 struct FullStatusReply {

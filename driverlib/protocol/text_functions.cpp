@@ -1,19 +1,8 @@
 #include "driverlib/protocol/text_functions.h"
 
 #include "platform/locale_settings.h"
-#include "comm/printer_codepage.h"
 
 namespace tarq {
-
-std::string ToMazovia(std::string_view text) {
-    return windows1250ToMazovia(text);
-}
-std::string FromMazovia(std::string_view text) {
-    return mazoviaToWindows1250(text);
-}
-std::string ToCP852(std::string_view text) {
-    return windows1250ToCp852(text);
-}
 
 std::string ToDotDecimal(std::string_view text) {
     std::string out(text);

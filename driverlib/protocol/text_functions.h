@@ -5,12 +5,6 @@
 
 namespace tarq {
 
-// The 18 Polish letters of Windows-1250 to and from the printer's Mazovia code page, and to
-// code page 852 for the customer display; every other byte passes unchanged.
-std::string ToMazovia(std::string_view text);
-std::string FromMazovia(std::string_view text);
-std::string ToCP852(std::string_view text);
-
 // Locale decimal separator <-> ".".
 std::string ToDotDecimal(std::string_view text);
 std::string FromDotDecimal(std::string_view text);

@@ -1,6 +1,7 @@
 #include "service/cli/command_outcome.h"
 
 #include "comm/frame_codec.h"
+#include "comm/status_bits.h"
 #include "service/engine/engine_text.h"
 
 namespace tarq::cli {
@@ -23,7 +24,7 @@ std::optional<std::string> commandFailure(engine::TKR270& kr, const ConsoleView&
         }
     }
     // No check after documents: the status byte's CMD bit, and the error number behind it.
-    if (kr.SendControlByte(wire::ENQ) & 0x04) return std::nullopt;
+    if (wire::enqCommandOk(kr.SendControlByte(wire::ENQ))) return std::nullopt;
     return kr.ErrorText(kr.ReadErrorNumber());
 }
 

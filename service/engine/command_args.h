@@ -66,6 +66,50 @@ enum class Operation {
     ElectronicCopy,
     CurrencyChange,
     InvoiceAttributes,
+    // The operations panel's receipt extras and device pages.
+    ExtraLineAmount4,
+    ExtraLineAmount8,
+    ExtraLineEmpty,
+    ExtraLineNumbered,
+    ExtraLineNumberedTwoTexts,
+    ExtraLineNumberedAmount,
+    ExtraLineFree,
+    DiscountMethod,
+    InspectionAfterDays,
+    InspectionOnDate,
+    InspectionLockDate,
+    AuthorizationCode,
+    TransactionDiscount,
+    RateDiscount,
+    SubtotalDiscount,
+    NonFiscalReportBegin,
+    NonFiscalReportLine,
+    NonFiscalReportEnd,
+    PrescriptionDetails,
+    SetPrinterParameters,
+    ReadPrinterParameters,
+    Tunnel,
+    LastReceiptData,
+    SetModemLines,
+    ReadModemLines,
+    SetEventFlags,
+    ReadEvents,
+    SecondLinkControl,
+    ApplicationStatus,
+    GraphicHeaderBlock,
+    DeleteGraphicHeader,
+    PrintBarcode,
+    NetworkSettings,
+    NetworkServiceSettings,
+    PrintoutData,
+    SetSerialNumber,
+    SetContrast,
+    SetContrastAndBacklight,
+    ConsoleStart,
+    ConsoleStop,
+    ReadTransmissionLogInfo,
+    ReadTransmissionLogBlock,
+    ClearTransmissionLog,
 };
 
 // Numbers go before the code, texts and amounts after it, each list in the row's order.
@@ -93,10 +137,12 @@ struct TransactionEnd {
     std::string total, payment;
 };
 
+// The pharmacy close: the printer takes the cash paid, the total and the patient's charge, in
+// this order.
 struct ShortEnd {
     std::string codeText;
     std::vector<std::string> lines;
-    std::string total, payment, extraAmount;
+    std::string cash, total, charge;
 };
 
 struct TaxRateSwitch {
@@ -115,6 +161,7 @@ struct CashInfoSwitches {
     bool u = false;               // CommandPrefix + "#u"
     bool firstVariant = false;    // "22#s"
     bool secondVariant = false;   // "23#s"
+    bool euro = false;            // "99#s": the rates and totals in euro
     bool secondCurrency = false;  // Macedonian printers
 };
 

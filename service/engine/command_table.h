@@ -9,7 +9,9 @@
 //   a  the next amount + "/"               b  the next amount as given + "/"
 //   o  optional data (CashName + CR + CashierName + CR when either is set)
 //   c  CashName + CR when it is set        s  a single blank
-// An item whose list is exhausted adds nothing.
+//   h  the next text in hexadecimal + CR   e  a lone CR
+// In `params` a run of digits is a fixed number (a blank ends it); in `body` digits and "/"
+// stand for themselves. An item whose list is exhausted adds nothing.
 #include <optional>
 #include <string_view>
 

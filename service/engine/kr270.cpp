@@ -302,7 +302,7 @@ bool TKR270::SendCommand(const std::string& text, int flags, bool pc2) {
 bool TKR270::transmit(const std::string& bytes, bool pc2) {
     Link& l = link(pc2);
     if (noPort(l)) return false;
-    view_.sentFrame(EngineCharsToText(bytes));
+    view_.sentFrame(engineCharsToText(bytes));
     try {
         l.line->Write(bytes);
     } catch (const EHubError&) {
@@ -322,11 +322,11 @@ bool TKR270::WriteOutBuffer(bool pc2) {
         const std::string ack = readAck(pc2);
         const auto env = wire::findEnvelope(ack);
         if (!env || !env->isAck())
-            view_.message(sys("Drukarka nie odesłała <ACK>") + "(" + EngineCharsToText(ack) + ")",
+            view_.message(sys("Drukarka nie odesłała <ACK>") + "(" + engineCharsToText(ack) + ")",
                           MessageKind::Error);
     }
     if (!pc2) measureExecutionTime();
-    if (LogToErrorDialog) view_.appendSequence(EngineCharsToText(sent));
+    if (LogToErrorDialog) view_.appendSequence(engineCharsToText(sent));
     if (AutoErrorReply && !pc2 && readable) return readErrorReports(commandFrames(sent));
     return lastWriteOK_;
 }
@@ -460,7 +460,7 @@ std::string TKR270::ReadReply(const std::string& terminator, int maxLength, bool
     const bool complete =
         collect(l, reply, terminator, static_cast<std::size_t>(maxLength), ReplyTimeout);
     view_.hourglass(false);
-    view_.receivedFrame(EngineCharsToText(reply));
+    view_.receivedFrame(engineCharsToText(reply));
     lastReadComplete_ = complete;
     if (!complete && reportTimeout) {
         if (l.kind == PortKind::Hub) {
@@ -482,7 +482,7 @@ void TKR270::readEnvelopeReply(Link& l, std::string& reply, int maxLength, bool 
         const bool complete =
             collect(l, reply, eot, static_cast<std::size_t>(maxLength), ReplyTimeout);
         view_.hourglass(false);
-        view_.receivedFrame(EngineCharsToText(reply));
+        view_.receivedFrame(engineCharsToText(reply));
         lastReadComplete_ = complete;
         if (!complete && reportTimeout) {
             ResetPorts();
@@ -527,7 +527,7 @@ unsigned char TKR270::SendControlByte(unsigned char code) {
         const std::string ack = readAck(false);
         const auto env = wire::findEnvelope(ack);
         if (!env || !env->isAck()) {
-            view_.message(sys("Drukarka nie odesłała <ACK>") + "(" + EngineCharsToText(ack) + ")",
+            view_.message(sys("Drukarka nie odesłała <ACK>") + "(" + engineCharsToText(ack) + ")",
                           MessageKind::Error);
             return 0;
         }

@@ -117,7 +117,7 @@ public:
     bool TunnelStatus(int channel, int parameter, bool pc2 = false);
 
     // ---- command operations ----
-    bool Run(Operation op, const CommandArgs& args);
+    bool Run(Operation op, const CommandArgs& args, bool pc2 = false);
     bool SendTransactionLine(const SalesLine& line);
     bool SendPharmacyLine(const PharmacyLine& line);
     bool EndTransaction(const TransactionEnd& end);

@@ -2,6 +2,7 @@
 // with rules of their own.
 #include <cstdio>
 
+#include "comm/control_chars.h"
 #include "platform/text.h"
 #include "service/engine/command_table.h"
 #include "service/engine/engine_text.h"
@@ -42,7 +43,7 @@ std::string TKR270::optionalData() const {
     return T(CashName) + "\r" + T(CashierName) + "\r";
 }
 
-bool TKR270::Run(Operation op, const CommandArgs& args) {
+bool TKR270::Run(Operation op, const CommandArgs& args, bool pc2) {
     const CommandRow* row = commandRow(op);
     if (!row) return false;
     if (op == Operation::SendDescriptor) {
@@ -69,7 +70,16 @@ bool TKR270::Run(Operation op, const CommandArgs& args) {
             if (repeat) ++i;
         }
     };
+    bool inNumber = false;  // the last params character was a digit of a fixed number
     expand(row->params, [&](char c) {
+        const bool digit = c >= '0' && c <= '9';
+        if (digit) {
+            if (inNumber)
+                params.back() += c;
+            else
+                params.emplace_back(1, c);
+        }
+        inNumber = digit;
         switch (c) {
             case 'n':
                 if (!numbers.empty()) params.push_back(numbers.next());
@@ -114,9 +124,18 @@ bool TKR270::Run(Operation op, const CommandArgs& args) {
             case 's':
                 body += ' ';
                 break;
+            case 'h':
+                if (!texts.empty()) body += bytesToHex(texts.next()) + "\r";
+                break;
+            case 'e':
+                body += '\r';
+                break;
+            default:
+                if ((c >= '0' && c <= '9') || c == '/') body += c;
+                break;
         }
     });
-    return SendCommand(joinParams(params) + std::string(row->code) + body, row->flags);
+    return SendCommand(joinParams(params) + std::string(row->code) + body, row->flags, pc2);
 }
 
 bool TKR270::SendTransactionLine(const SalesLine& l) {
@@ -208,8 +227,8 @@ bool TKR270::EndTransactionShort(const ShortEnd& e) {
     text += T(e.codeText) + "\r";
     for (std::size_t i = 0; i < count; ++i)
         text += T(e.lines[i]) + "\r";
-    text += A(e.total) + "/" + A(e.payment) + "/";
-    if (!e.extraAmount.empty()) text += A(e.extraAmount) + "/";
+    text += A(e.cash) + "/" + A(e.total) + "/";
+    if (!e.charge.empty()) text += A(e.charge) + "/";
     return SendCommand(text, kCommandFlags);
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "comm/frame_codec.h"
+#include "comm/status_bits.h"
 #include "service/engine/engine_text.h"
 #include "service/engine/error_texts.h"
 #include "service/engine/kr270.h"
@@ -83,7 +84,7 @@ void TKR270::CheckPrinter() {
     if (!CheckAfterDocument) return;
     if (!FullInfoCheck) {
         if (UseDleBeforeEnq) SendControlByte(wire::DLE);
-        if (SendControlByte(wire::ENQ) & 0x04) return;
+        if (wire::enqCommandOk(SendControlByte(wire::ENQ))) return;
     }
     CashInfoSwitches sw;
     sw.secondVariant = true;

@@ -46,6 +46,7 @@ std::vector<std::string> TKR270::ReadCashInfo(const CashInfoSwitches& sw, int* e
     const std::string command = sw.u               ? CommandPrefix + "#u"
                                 : sw.firstVariant  ? "22#s"
                                 : sw.secondVariant ? "23#s"
+                                : sw.euro          ? "99#s"
                                                    : CommandPrefix + "#s";
     return cashInfoLines(queryReply(command, sfFrame, 1024, elapsedMs), sw);
 }

@@ -73,7 +73,7 @@ std::optional<TSequence> readOperation(Cursor& in) {
     const auto page = in.string();
     if (!name || !interval || !sequence || !page) return std::nullopt;
     s.Name = KeyValue(*name, "SequenceName = ");
-    s.Sequence = TextToEngineChars(KeyValue(*sequence, "Sequence = "));
+    s.Sequence = textToEngineChars(KeyValue(*sequence, "Sequence = "));
     const auto pageNumber = decimal(KeyValue(*page, "PageNumber = "));
     if (!pageNumber) return std::nullopt;
     s.PageNumber = *pageNumber;
@@ -106,7 +106,7 @@ std::string EncodeOperations(const TSequences& list) {
     for (const auto& s : list) {
         putString(out, "SequenceName = " + s.Name + kCrLf);
         putString(out, "Interval = " + std::to_string(s.Interval) + kCrLf);
-        putString(out, "Sequence = " + EngineCharsToText(s.Sequence) + kCrLf);
+        putString(out, "Sequence = " + engineCharsToText(s.Sequence) + kCrLf);
         putString(out, "PageNumber = " + std::to_string(s.PageNumber) + kCrLf);
         putNumber(out, static_cast<std::int32_t>(s.Controls.size()));
         for (const auto& c : s.Controls) {

@@ -59,7 +59,7 @@ std::vector<std::pair<std::string, std::string>> parseValues(const std::string& 
         const auto sep = line.find(kSeparator);
         if (!line.starts_with(kIndent) || sep == std::string_view::npos) return;
         values.emplace_back(std::string(line.substr(2, sep - 2)),
-                            TextToEngineChars(line.substr(sep + 3)));
+                            textToEngineChars(line.substr(sep + 3)));
     });
     return values;
 }
@@ -72,7 +72,7 @@ TSequenceControl SnapshotControl(const ControlState& state) {
     c.Text = "object " + state.name + ": " + state.className + kCrLf;
     if (state.kind != ControlKind::StringGrid)
         for (const auto& [key, value] : state.values)
-            c.Text += kIndent + key + kSeparator + EngineCharsToText(value) + kCrLf;
+            c.Text += kIndent + key + kSeparator + engineCharsToText(value) + kCrLf;
     c.Text += std::string("end") + kCrLf;
     switch (state.kind) {
         case ControlKind::ComboBox:

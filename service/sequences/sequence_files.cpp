@@ -26,7 +26,7 @@ std::string TestScript(const TSequences& list) {
     std::string out;
     for (const auto& s : list) {
         out += "// " + s.Name + "\r\n";
-        out += "PC -> " + EngineCharsToText(s.Sequence) + "\r\n";
+        out += "PC -> " + engineCharsToText(s.Sequence) + "\r\n";
         out += "// Kontrola\r\n";
         out += "PC <- CheckPrinter\r\n";
     }

@@ -38,7 +38,7 @@ void TSequenceRecorder::FrameSent(const std::string& printable) {
                                                 std::numeric_limits<int>::max());
     const auto origin = origin_ ? origin_() : Origin{};
     list_.Add(MakeSequence(origin.name, origin.page,
-                           BareSequence(TextToEngineChars(printable), enveloped_ && enveloped_()),
+                           BareSequence(textToEngineChars(printable), enveloped_ && enveloped_()),
                            static_cast<int>(elapsed)));
     lastTick_ = now;
 }

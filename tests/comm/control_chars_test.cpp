@@ -16,7 +16,7 @@ TEST(ControlChars, BytesToText) {
         {"{\x7f\xb9\xff", "<#$7B><#$7F><#$B9><#$FF>"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ControlCharsToText(c.bytes), c.text) << c.text;
+        EXPECT_EQ(controlCharsToText(c.bytes), c.text) << c.text;
 }
 
 TEST(ControlChars, TextToBytes) {
@@ -35,28 +35,28 @@ TEST(ControlChars, TextToBytes) {
         {"<WCK><NUL>", std::string("\t\0", 2)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TextToControlChars(c.text), c.bytes) << c.text;
+        EXPECT_EQ(textToControlChars(c.text), c.bytes) << c.text;
 }
 
 TEST(ControlChars, HexNumbers) {
-    EXPECT_EQ(HexToInt64("-1F"), -31);
-    EXPECT_EQ(HexToInt64("7fffffffffffffff"), INT64_MAX);
-    EXPECT_EQ(HexToInt64(""), 0);
-    EXPECT_EQ(HexDigitValue('c'), 12);
+    EXPECT_EQ(hexToInt64("-1F"), -31);
+    EXPECT_EQ(hexToInt64("7fffffffffffffff"), INT64_MAX);
+    EXPECT_EQ(hexToInt64(""), 0);
+    EXPECT_EQ(hexDigitValue('c'), 12);
     const std::string bytes("\x00\x7f\x80\xff\rA", 6);
-    EXPECT_EQ(BytesToHex(bytes), "007F80FF0D41");
-    EXPECT_EQ(HexToBytes("007f80FF0D41"), bytes);
+    EXPECT_EQ(bytesToHex(bytes), "007F80FF0D41");
+    EXPECT_EQ(hexToBytes("007f80FF0D41"), bytes);
 
     struct Failure {
         std::function<void()> call;
         const char* message;
     };
     const Failure failures[] = {
-        {[] { HexDigitValue('g'); }, "Invalid hex char (#103)"},
-        {[] { HexToInt64("-1G"); }, "Invalid hex string (1G)"},
-        {[] { HexToInt64("--1"); }, "Invalid hex string (-1)"},
-        {[] { HexToBytes("ABC"); }, "Invalid hex string (ABC)"},
-        {[] { HexToBytes("0G"); }, "Invalid hex char (#71)"},
+        {[] { hexDigitValue('g'); }, "Invalid hex char (#103)"},
+        {[] { hexToInt64("-1G"); }, "Invalid hex string (1G)"},
+        {[] { hexToInt64("--1"); }, "Invalid hex string (-1)"},
+        {[] { hexToBytes("ABC"); }, "Invalid hex string (ABC)"},
+        {[] { hexToBytes("0G"); }, "Invalid hex char (#71)"},
     };
     for (const Failure& f : failures) {
         try {
@@ -75,8 +75,8 @@ namespace tarq {
 namespace {
 
 TEST(EngineChars, NamesItsTwentyTwoBytesAndEscapesTheRest) {
-    EXPECT_EQ(EngineCharsToText("\x1bP#t\x1b\\"), "<ESC>P#t<ESC>\\");
-    EXPECT_EQ(EngineCharsToText(std::string("\x00\x0b\x09\x7b\xA5", 5)),
+    EXPECT_EQ(engineCharsToText("\x1bP#t\x1b\\"), "<ESC>P#t<ESC>\\");
+    EXPECT_EQ(engineCharsToText(std::string("\x00\x0b\x09\x7b\xA5", 5)),
               "<#$00><#$0B><WCK><#$7B><#$A5>");
 }
 
@@ -93,7 +93,7 @@ TEST(EngineChars, ReadsBackNamesAndEscapes) {
         {"<VT>", "<VT>"},  // not in this table
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TextToEngineChars(c.text), c.bytes) << c.text;
+        EXPECT_EQ(textToEngineChars(c.text), c.bytes) << c.text;
 }
 
 }  // namespace

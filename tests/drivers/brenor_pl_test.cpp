@@ -79,8 +79,8 @@ TEST_F(BrenorPL, BadVerifiedRepliesFillNothing) {
         auto item = makeRef<ITarqFPReceiptItem>();
         bool empty = true;
         EXPECT_FALSE(driver->ReadLastReceiptItem(1, item.get(), empty))
-            << ControlCharsToText(c.reply);
-        EXPECT_EQ(driver->LastError(), c.error) << ControlCharsToText(c.reply);
+            << controlCharsToText(c.reply);
+        EXPECT_EQ(driver->LastError(), c.error) << controlCharsToText(c.reply);
         EXPECT_FALSE(empty);
         EXPECT_EQ(item->Index, -1);
         EXPECT_EQ(item->Name, "");

@@ -81,6 +81,42 @@ TEST_F(CommandText, TableRowsAndOptionalData) {
     EXPECT_EQ(payload(), "0;0;1$eK1\rJan\rSYS1\r");
 }
 
+// Rows with fixed numbers among the parameters, fixed characters, lone CRs and hexadecimal data
+// in the body: the operations panel's device pages pass only the values.
+TEST_F(CommandText, FixedPartsOfTheDevicePageRows) {
+    struct Case {
+        Operation op;
+        CommandArgs args;
+        std::string payload;
+    } cases[] = {
+        {Operation::ExtraLineNumberedAmount,
+         {{"3"}, {"Karta", "unused"}, {"12.5"}},
+         "28;3$zKarta\r12.5/"},
+        {Operation::ExtraLineEmpty, {{"3"}, {"Karta"}, {"1"}}, "12$z"},
+        {Operation::ConsoleStart, {}, "3;99;2^x1/01\r"},
+        {Operation::DeleteGraphicHeader, {}, "1^f0/0/0/0/\r"},
+        {Operation::GraphicHeaderBlock, {{}, {"A\r"}, {"0", "1", "2", "2"}}, "0^f0/1/2/2/410D\r"},
+        {Operation::PrintoutData,
+         {{"1"}, {"data"}, {"0", "1", "4"}},
+         "1^w\r\r\r\r\r0/1/4/data\r\r"},
+        {Operation::NetworkSettings,
+         {{"1", "0"}, {"FP", "10.0.0.2", "255.0.0.0", "10.0.0.1", "10.0.0.1"}, {"6001", "0"}},
+         "1;0^U1/FP\r6001/0/10.0.0.2\r255.0.0.0\r10.0.0.1\r10.0.0.1\r"},
+        {Operation::ReadModemLines, {{"2"}, {}, {}}, "1;2^m0/0/"},
+        {Operation::NonFiscalReportLine, {{"7"}, {"", "x"}, {}}, "7$w\rx\r"},
+    };
+    for (const auto& c : cases) {
+        kr->Run(c.op, c.args);
+        EXPECT_EQ(payload(), c.payload) << operationName(c.op);
+    }
+}
+
+// The pharmacy close: cash paid, total, the patient's charge.
+TEST_F(CommandText, PharmacyCloseOrder) {
+    kr->EndTransactionShort({"00A", {}, "5.00", "12.40", "3.20"});
+    EXPECT_EQ(payload(), "1$e00A\r5.00/12.40/3.20/");
+}
+
 TEST_F(CommandText, TransactionEnds) {
     TransactionEnd e;
     e.codeText = "K1";

@@ -133,6 +133,23 @@ TEST(EngineOnPrinter, MacedonianCashInformationHasTheSecondCurrency) {
     EXPECT_EQ(lines.back(), "Gotówka w drugiej walucie = 5");
 }
 
+// The pharmacy close carries the cash paid, the total and the patient's charge in the order the
+// printer reads them: the patient pays the charge and the rest of the total is refunded.
+TEST(EngineOnPrinter, PharmacyCloseSendsCashTotalAndCharge) {
+    EngineOnPrinter p(0);
+    ASSERT_TRUE(p.kr->Run(Operation::BeginPharmacyTransaction, {{"0", "0"}, {}, {}}));
+    ASSERT_TRUE(
+        p.kr->SendPharmacyLine({"1", "Apap", "", "1", "R1", "A", "12.40", "12.40", "3.20"}));
+    ASSERT_TRUE(p.kr->EndTransactionShort({"00A", {}, "5.00", "12.40", "3.20"}));
+    // The patient paid the charge; the printer answers once it has done the commands before.
+    EXPECT_EQ(p.kr->ReadCashInDrawer(), "3.2");
+    const auto state = p.state();
+    EXPECT_FALSE(state.receipt.open.has_value());
+    EXPECT_EQ(state.totals.dailyReceipts, 1);
+    EXPECT_EQ(state.totals.cash, Currency::parse("3.20"));
+    EXPECT_TRUE(p.view.errors.empty()) << ::testing::PrintToString(utf8(p.view.errors));
+}
+
 TEST(EngineOnPrinter, QueriesOfTheCatalogue) {
     EngineOnPrinter p(0);
     EXPECT_EQ(p.kr->RunPrinterTest(1), "OK");

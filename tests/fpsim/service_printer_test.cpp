@@ -71,7 +71,7 @@ TEST_F(ServicePrinterTest, TheCatalogueInAReceiptsCourse) {
         {"modem lines read", "1;1^m0/0/", "1;1^m5/"},
         {"console on", "3;99;2^x1/01\r", ""},
         {"console waiting", "1;99;0^x0/\r", "1;99^x7/"},
-        {"console read", "2;99;1^x7/\r", "2;99^x7/" + BytesToHex("fpsim> ") + "\r"},
+        {"console read", "2;99;1^x7/\r", "2;99^x7/" + bytesToHex("fpsim> ") + "\r"},
         {"tunnel, raw form", "3;1^x0/ABC\r", "3;1^x3/"},
         {"transmission log", "0;1?m", "23/"},
         {"electronic copy", "0^w01032024/31032024/1\r1\r0/0/", "0^W3/"},

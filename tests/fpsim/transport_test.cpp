@@ -80,6 +80,7 @@ TEST(Transport, RunnerOnAClosedDescriptorDoesNotSpin) {
     close(gone);
     PortRunner runner(
         gone, [](std::string_view) { return std::string(); }, 0);
+    runner.start();
     const auto cpuBefore = processCpuTime();
     const auto wallBefore = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -13,24 +13,6 @@ std::string SixRateReply(const std::string& mode = "1") {
            "100.5/20/0/0/0/0/3.5/124/ABC12345678" + kEsc + "\\";
 }
 
-TEST(StatusBytes, DecodeOnlyBytesWithTheirMarkerBits) {
-    EXPECT_FALSE(DecodeEnqStatus(0x0F));
-    EXPECT_FALSE(DecodeEnqStatus(0x40));
-    const auto enq = DecodeEnqStatus(0x6C);  // FSK + CMD
-    ASSERT_TRUE(enq);
-    EXPECT_TRUE(enq->fiscal);
-    EXPECT_TRUE(enq->commandOk);
-    EXPECT_FALSE(enq->receiptOpen);
-    EXPECT_FALSE(enq->lastReceiptOk);
-
-    EXPECT_FALSE(DecodeDleStatus(0x64));
-    const auto dle = DecodeDleStatus(0x76);  // ONL + PE
-    ASSERT_TRUE(dle);
-    EXPECT_TRUE(dle->online);
-    EXPECT_TRUE(dle->paperOut);
-    EXPECT_FALSE(dle->error);
-}
-
 TEST(FullStatus, ParsesHeadDateFieldsAndUniqueNumber) {
     FullStatusReply reply;
     ASSERT_EQ(ParseFullStatus(SixRateReply(), reply), ReplyParse::Ok);

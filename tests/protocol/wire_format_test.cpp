@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "comm/printer_codepage.h"
 #include "driverlib/protocol/text_functions.h"
 
 namespace tarq {
@@ -88,8 +89,8 @@ TEST(TextFunctions, SmallHelpers) {
     EXPECT_EQ(CountChar("a\rb\r", '\r'), 2);
     EXPECT_EQ(TrimSpaces(" \t01A \r"), "01A");
     // Windows-1250 "Łódź" in Mazovia.
-    EXPECT_EQ(ToMazovia("\xa3\xf3\x64\x9f"), "\x9c\xa2\x64\xa6");
-    EXPECT_EQ(FromMazovia("\x9c\xa2\x64\xa6"), "\xa3\xf3\x64\x9f");
+    EXPECT_EQ(windows1250ToMazovia("\xa3\xf3\x64\x9f"), "\x9c\xa2\x64\xa6");
+    EXPECT_EQ(mazoviaToWindows1250("\x9c\xa2\x64\xa6"), "\xa3\xf3\x64\x9f");
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(OprFile, EveryByteAndTheIntervalSurviveASaveOverAnOlderFile) {
     EXPECT_EQ(read, list);
     // The printable form keeps the sequence on its one line.
     const auto bytes = EncodeOperations(list);
-    const auto printable = EngineCharsToText(allBytes());
+    const auto printable = engineCharsToText(allBytes());
     EXPECT_EQ(printable.find_first_of("\r\n"), std::string::npos);
     EXPECT_TRUE(printable.ends_with("<CR><LF><ESC>P0#e<ESC>\\"));
     EXPECT_NE(bytes.find("Sequence = " + printable + "\r\n"), std::string::npos);

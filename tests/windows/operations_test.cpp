@@ -704,6 +704,29 @@ private slots:
         screenshotPage(dlg, 83, "operations_graphic_header_page.png");
     }
 
+    // Page 10 in the pharmacy protocol closes the pharmacy receipt with the amount paid, the
+    // total and the patient's charge in the order the printer reads them.
+    void pharmacyCloseSendsCashTotalAndCharge() {
+        PrinterOnCom7 printer;
+        auto p = panelOnCom7();
+        TOperationsDlg& dlg = *p.dlg;
+        auto& kr = p.main->engine();
+        QVERIFY(kr.Run(engine::Operation::BeginPharmacyTransaction, {{"0", "0"}, {}, {}}));
+        QVERIFY(kr.SendPharmacyLine({"1", "Apap", "", "1", "R1", "A", "12.40", "12.40", "3.20"}));
+        field<QComboBox>(dlg, 10, "TrsEndProtocolCO")->setCurrentIndex(2);  // Apteczna
+        field<QLineEdit>(dlg, 10, "TrsEndTotalED")->setText("12.40");
+        field<QLineEdit>(dlg, 10, "TrsEndPaymentED")->setText("5.00");
+        field<QLineEdit>(dlg, 10, "TrsEndFeeED")->setText("3.20");
+        dlg.page(10)->pressCommand();
+        settle(*p.main);
+        const auto frames = printer.frames();
+        QVERIFY2(frames.find("$e00A<CR>5.00/12.40/3.20/") != std::string::npos, frames.c_str());
+        const auto state = printer.state();
+        QVERIFY(!state.receipt.open);
+        QCOMPARE(state.totals.dailyReceipts, 1);
+        QVERIFY(p.messages.isEmpty());
+    }
+
     // Page 86 takes its data from a file, whole, without the file's last line end.
     void printoutDataFromAFile() {
         PrinterOnCom7 printer;

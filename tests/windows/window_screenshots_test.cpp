@@ -128,7 +128,7 @@ private slots:
             dialog.setSettings(LineSettings{});
             dialog.exec();
         });
-        main_->appendSequence(EngineCharsToText("\x1bP0;0$h\x1b\\"));
+        main_->appendSequence(engineCharsToText("\x1bP0;0$h\x1b\\"));
         shootModal("error_dialog", [&] {
             main_->showErrorDialog({utf8ToSystem("Ostatni błąd = Paragon nie został rozpoczęty "
                                                  "(Kod błędu: 21)"),

@@ -243,7 +243,7 @@ Outcome auxRead(CommandContext& ctx, const Command& c) {
     const auto end = port->toHost.begin() + static_cast<std::ptrdiff_t>(n);
     const std::string bytes(port->toHost.begin(), end);
     port->toHost.erase(port->toHost.begin(), end);
-    return verified("2; " + c.params[1] + ";2^x" + std::to_string(n) + "/" + BytesToHex(bytes) +
+    return verified("2; " + c.params[1] + ";2^x" + std::to_string(n) + "/" + bytesToHex(bytes) +
                     "\r");
 }
 
@@ -256,7 +256,7 @@ Outcome auxWrite(CommandContext& ctx, const Command& c) {
         count->raw() / Currency::kScale * 2 != static_cast<long long>(hex.size()))
         return ctx.fail(Fault::BadParam);
     try {
-        port->fromHost += HexToBytes(hex);
+        port->fromHost += hexToBytes(hex);
     } catch (const EConvertError&) {
         return ctx.fail(Fault::BadParam);
     }

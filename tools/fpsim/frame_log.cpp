@@ -5,7 +5,7 @@
 namespace tarq::fpsim {
 
 std::string printableBytes(std::string_view bytes) {
-    return ControlCharsToText(std::string(bytes));
+    return controlCharsToText(std::string(bytes));
 }
 
 void FrameLog::write(std::string_view prefix, std::string_view text) {

@@ -18,14 +18,17 @@ PortRunner::PortRunner(int fd, Handler handler, unsigned baud)
     if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
         throw std::system_error(errno, std::generic_category(), "pipe2");
     fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
-    thread_ = std::thread([this] { run(); });
 }
 
 PortRunner::PortRunner(Listening listener, Handler handler, unsigned baud)
     : fd_(-1), listenFd_(listener.fd), handler_(std::move(handler)), baud_(baud) {
     if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
         throw std::system_error(errno, std::generic_category(), "pipe2");
-    thread_ = std::thread([this] { run(); });
+}
+
+void PortRunner::start() {
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable() && !stopping_) thread_ = std::thread([this] { run(); });
 }
 
 PortRunner::~PortRunner() {

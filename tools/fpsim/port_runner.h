@@ -1,5 +1,5 @@
 #pragma once
-// A thread that serves one file descriptor: waits in poll() for the host's bytes, hands them to
+// A thread that serves one file descriptor once started: waits in poll() for the host's bytes, hands them to
 // the printer and writes the answer, at the pace of the emulated baud rate when one is set. A
 // runner on a listening socket serves one connection at a time: when the host goes away it
 // takes the next one.
@@ -27,6 +27,8 @@ public:
     PortRunner(const PortRunner&) = delete;
     PortRunner& operator=(const PortRunner&) = delete;
 
+    // Starts serving on the runner's own thread; nothing once started or stopped.
+    void start();
     void stop();
     // Writes bytes the printer sends unasked (a notification) between answers.
     bool send(std::string_view bytes);

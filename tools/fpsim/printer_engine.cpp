@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "comm/frame_codec.h"
+#include "comm/status_bits.h"
 
 namespace tarq::fpsim {
 namespace {
@@ -121,14 +122,8 @@ std::vector<std::string> PrinterEngine::finish(const Outcome& outcome, const Com
 }
 
 unsigned char PrinterEngine::enqStatus() const {
-    return static_cast<unsigned char>(
-        0x60 | (state_.fiscal.fiscalised ? 0x08 : 0) | (state_.status.lastError == 0 ? 0x04 : 0) |
-        (state_.receipt.open ? 0x02 : 0) | (state_.receipt.lastOk ? 0x01 : 0));
-}
-
-unsigned char PrinterEngine::dleStatus(bool online, bool paperOut, bool mechanismError) {
-    return static_cast<unsigned char>(0x70 | (online ? 0x04 : 0) | (paperOut ? 0x02 : 0) |
-                                      (mechanismError ? 0x01 : 0));
+    return wire::encodeEnqStatus({state_.fiscal.fiscalised, state_.status.lastError == 0,
+                                  state_.receipt.open.has_value(), state_.receipt.lastOk});
 }
 
 }  // namespace tarq::fpsim

@@ -32,7 +32,6 @@ public:
     std::vector<std::string> rejectDamaged();
 
     unsigned char enqStatus() const;
-    static unsigned char dleStatus(bool online, bool paperOut, bool mechanismError);
 
     // Starts the printer fiscalised with the given unique number (a ready-made desk printer).
     void fiscalise(const std::string& uniqueNumber);

@@ -197,7 +197,7 @@ Outcome graphicHeaderBlock(CommandContext& ctx, const Command& c) {
     if (block == 0) p.graphicBlocks.clear();
     std::string data;
     try {
-        data = HexToBytes(fields.text().value_or(""));
+        data = hexToBytes(fields.text().value_or(""));
     } catch (const EConvertError&) {
         return ctx.fail(Fault::BadParam);
     }
@@ -240,7 +240,7 @@ Outcome transmissionLog(CommandContext& ctx, const Command& c) {
             std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d:%02d", e.at.year,
                           e.at.month, e.at.day, e.at.hour, e.at.minute, e.at.second);
             return {0, std::string(date) + "/1/" + std::to_string(e.data.size()) + "/0/" +
-                           BytesToHex(e.data) + "/"};
+                           bytesToHex(e.data) + "/"};
         }
         case 2:
             entries.clear();
@@ -285,12 +285,12 @@ Outcome tunnel(CommandContext& ctx, const Command& c) {
         case 2: {
             const std::string bytes = waiting.substr(0, n);
             waiting.erase(0, bytes.size());
-            return {0, head + std::to_string(bytes.size()) + "/" + BytesToHex(bytes) + "\r"};
+            return {0, head + std::to_string(bytes.size()) + "/" + bytesToHex(bytes) + "\r"};
         }
         case 3: {
             std::string bytes;
             try {
-                bytes = HexToBytes(data.value_or(""));
+                bytes = hexToBytes(data.value_or(""));
             } catch (const EConvertError&) {
                 return ctx.fail(Fault::BadParam);
             }

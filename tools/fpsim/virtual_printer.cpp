@@ -43,6 +43,7 @@ void VirtualPrinter::attach(int fd, unsigned baud, Rewire rewire) {
         return answer;
     };
     runner_ = std::make_unique<PortRunner>(fd, std::move(serve), baud);
+    runner_->start();
 }
 
 void VirtualPrinter::attachListener(int listenFd, unsigned baud) {
@@ -57,6 +58,7 @@ void VirtualPrinter::attachListener(int listenFd, unsigned baud) {
         return answer;
     };
     runner_ = std::make_unique<PortRunner>(PortRunner::Listening{listenFd}, std::move(serve), baud);
+    runner_->start();
 }
 
 void VirtualPrinter::detach() {

@@ -1,6 +1,7 @@
 #include "tools/fpsim/wire_session.h"
 
 #include "comm/frame_codec.h"
+#include "comm/status_bits.h"
 
 namespace tarq::fpsim {
 
@@ -197,10 +198,9 @@ void WireSession::onControlByte(char byte, Variant variant, std::string& out) {
         log_.note("(stopped: status poll unanswered)");
         return;
     }
-    const auto status = byte == ENQ
-                            ? printer_.enqStatus()
-                            : PrinterEngine::dleStatus(!faults_.offline(), faults_.paperOut(),
-                                                       faults_.mechanismError());
+    const auto status = byte == ENQ ? printer_.enqStatus()
+                                    : wire::encodeDleStatus({!faults_.offline(), faults_.paperOut(),
+                                                             faults_.mechanismError()});
     reply(std::string(1, static_cast<char>(status)), variant, out);
 }
 

@@ -208,8 +208,8 @@ void endTransaction(PageContext& c) {
     const int protocol = c.v.number("TrsEndProtocolCO");
     const auto lines = memoLines(c.v.get("TrsEndLinesME"));
     if (protocol == 2) {
-        c.kr.EndTransactionShort({c.v.get("TrsEndCodeED"), lines, c.v.get("TrsEndTotalED"),
-                                  c.v.get("TrsEndPaymentED"), c.v.get("TrsEndFeeED")});
+        c.kr.EndTransactionShort({c.v.get("TrsEndCodeED"), lines, c.v.get("TrsEndPaymentED"),
+                                  c.v.get("TrsEndTotalED"), c.v.get("TrsEndFeeED")});
         return;
     }
     if (protocol == 4) {

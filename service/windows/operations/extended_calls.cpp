@@ -1,5 +1,5 @@
-// The page calls of the receipt extras and the extended device pages: the panel builds these
-// commands itself (flags 3) and reads the answers of the second link.
+// The page calls of the receipt extras and the extended device pages: each passes the page's
+// values to a catalogue operation and reads the answers, some on the second link.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -7,6 +7,7 @@
 
 #include "comm/control_chars.h"
 #include "comm/frame_codec.h"
+#include "comm/status_bits.h"
 #include "platform/codepage.h"
 #include "service/engine/engine_text.h"
 #include "service/engine/kr270.h"
@@ -16,8 +17,8 @@
 namespace tarq::windows::operations::calls {
 namespace {
 
+using engine::Operation;
 using engine::sys;
-constexpr int kFlags = engine::sfCheckCode | engine::sfFrame;
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -26,8 +27,8 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-bool send(PageContext& c, const std::string& text, bool pc2 = false) {
-    return c.kr.SendCommand(text, kFlags, pc2);
+bool send(PageContext& c, Operation op, const engine::CommandArgs& args = {}, bool pc2 = false) {
+    return c.kr.Run(op, args, pc2);
 }
 
 std::string T(PageContext& c, const std::string& name) {
@@ -45,129 +46,122 @@ std::string content(const std::string& reply) {
 
 }  // namespace
 
-std::string exchange(PageContext& c, const std::string& text, bool pc2) {
+std::string exchange(PageContext& c, Operation op, const engine::CommandArgs& args, bool pc2) {
     c.kr.ResetPorts();
-    if (!send(c, text, pc2)) return {};
+    if (!send(c, op, args, pc2)) return {};
     return c.kr.ReadReply("\\", 1024, pc2);
 }
 
 void extraLines(PageContext& c) {
-    const std::string t1 = T(c, "ExtraLinesText1ED"), t2 = T(c, "ExtraLinesText2ED");
-    const std::string amount = A(c, "ExtraLinesAmountED"), no = c.v.get("ExtraLinesNumberED");
-    switch (c.v.number("ExtraLinesKindCO")) {
-        case 0:
-            send(c, "4$z" + t1 + "\r" + t2 + "\r" + amount + "/");
-            break;
-        case 1:
-            send(c, "8$z" + t1 + "\r" + t2 + "\r" + amount + "/");
-            break;
-        case 2:
-            send(c, "12$z");
-            break;
-        case 3:
-            send(c, "20;" + no + "$z" + t1 + "\r");
-            break;
-        case 4:
-            send(c, "24;" + no + "$z" + t1 + "\r" + t2 + "\r");
-            break;
-        case 5:
-            send(c, "28;" + no + "$z" + t1 + "\r" + amount + "/");
-            break;
-        default:
-            send(c, "99;" + no + "$z" + t1 + "\r" + t2 + "\r");
-            break;
-    }
+    // In the order of the page's kinds.
+    static constexpr Operation kinds[] = {Operation::ExtraLineAmount4,
+                                          Operation::ExtraLineAmount8,
+                                          Operation::ExtraLineEmpty,
+                                          Operation::ExtraLineNumbered,
+                                          Operation::ExtraLineNumberedTwoTexts,
+                                          Operation::ExtraLineNumberedAmount,
+                                          Operation::ExtraLineFree};
+    const int index = c.v.number("ExtraLinesKindCO");
+    send(c, index >= 0 && index < std::ssize(kinds) ? kinds[index] : Operation::ExtraLineFree,
+         {{c.v.get("ExtraLinesNumberED")},
+          {c.v.get("ExtraLinesText1ED"), c.v.get("ExtraLinesText2ED")},
+          {c.v.get("ExtraLinesAmountED")}});
 }
 
 void discountMethod(PageContext& c) {
-    send(c, std::to_string(c.v.number("DiscountMethodRG")) + "$r");
+    send(c, Operation::DiscountMethod, {{std::to_string(c.v.number("DiscountMethodRG"))}, {}, {}});
 }
 
 void inspectionDate(PageContext& c) {
-    const std::string t1 = T(c, "InspectionText1ED") + "\r";
+    const std::vector<std::string> texts = {c.v.get("InspectionText1ED"),
+                                            c.v.get("InspectionText2ED")};
     const auto d = splitAny(c.v.get("InspectionDateED"), "-.");
-    const std::string date = part(d, 0) + "/" + part(d, 1) + "/" + part(d, 2) + "/";
     switch (c.v.number("InspectionKindRG")) {
         case 0:
-            send(c, "0$o" + c.v.get("InspectionDaysED") + "/" + t1);
+            send(c, Operation::InspectionAfterDays, {{}, texts, {c.v.get("InspectionDaysED")}});
             break;
         case 1:
-            send(c, "1^t" + date + t1);
+            send(c, Operation::InspectionOnDate, {{}, texts, {part(d, 0), part(d, 1), part(d, 2)}});
             break;
         default:
-            send(c, "2^t" + date + t1 + T(c, "InspectionText2ED") + "\r");
+            send(c, Operation::InspectionLockDate,
+                 {{}, texts, {part(d, 0), part(d, 1), part(d, 2)}});
             break;
     }
 }
 
 void authorizationCode(PageContext& c) {
-    send(c, "1$o" + c.v.get("AuthCodeED") + "\r");
+    send(c, Operation::AuthorizationCode, {{}, {c.v.get("AuthCodeED")}, {}});
 }
 
 void transactionDiscount(PageContext& c) {
-    send(c, std::to_string(c.v.number("TrsDiscKindCO")) + "$n" + T(c, "TrsDiscDescED") + "\r" +
-                A(c, "TrsDiscValueED") + "/");
+    send(c, Operation::TransactionDiscount,
+         {{std::to_string(c.v.number("TrsDiscKindCO"))},
+          {c.v.get("TrsDiscDescED")},
+          {c.v.get("TrsDiscValueED")}});
 }
 
 void rateDiscount(PageContext& c) {
     // Kind;rate (or item) index, value, name and description: the layout of the drivers' "$L".
-    send(c, std::to_string(c.v.number("RateDiscKindCO")) + ";" +
-                std::to_string(c.v.number("RateDiscRateCO")) + "$L" + A(c, "RateDiscValueED") +
-                "/" + T(c, "RateDiscNameED") + "\r" + T(c, "RateDiscDescED") + "\r");
+    send(c, Operation::RateDiscount,
+         {{std::to_string(c.v.number("RateDiscKindCO")),
+           std::to_string(c.v.number("RateDiscRateCO"))},
+          {c.v.get("RateDiscNameED"), c.v.get("RateDiscDescED")},
+          {c.v.get("RateDiscValueED")}});
 }
 
 void subtotalDiscount(PageContext& c) {
-    send(c, std::to_string(c.v.number("SubDiscKindCO")) + "$Y" + A(c, "SubDiscValueED") + "/" +
-                T(c, "SubDiscNameED") + "\r");
+    send(c, Operation::SubtotalDiscount,
+         {{std::to_string(c.v.number("SubDiscKindCO"))},
+          {c.v.get("SubDiscNameED")},
+          {c.v.get("SubDiscValueED")}});
 }
 
 void nonFiscalReport(PageContext& c) {
     const std::string type = c.v.get("NonFiscalReportTypeCB");
     const std::string header = c.v.get("NonFiscalReportHeaderIndexCB");
     const bool alone = c.v.on("NonFiscalReportAloneCB");
-    if (c.v.on("NonFiscalReportBeginCB")) send(c, "0;" + type + ";" + header + "$w");
+    if (c.v.on("NonFiscalReportBeginCB"))
+        send(c, Operation::NonFiscalReportBegin, {{type, header}, {}, {}});
     if (c.v.on("NonFiscalReportLinesCB"))
         for (const auto& row : c.v.rows("NonFiscalReportLineArgumentsSG")) {
-            std::string text = row[0] + "$w";
+            std::vector<std::string> arguments;
             for (std::size_t i = 1; i < row.size(); ++i) {
-                // A cell holding 0xA8 marks an argument without a value.
+                // A cell holding 0xA8 marks an argument without a value; an empty cell, none.
                 if (row[i] == "\xA8")
-                    text += "\r";
+                    arguments.emplace_back();
                 else if (!row[i].empty())
-                    text += c.kr.ConvertForPrinter(row[i]) + "\r";
+                    arguments.push_back(row[i]);
             }
-            send(c, text);
+            send(c, Operation::NonFiscalReportLine, {{row[0]}, arguments, {}});
         }
-    if (c.v.on("NonFiscalReportEndCB")) {
-        std::string text =
-            "1;" + type + (alone ? ";1" : ";0") + "$w" + c.v.get("NonFiscalReportSysNoED") + "\r";
-        for (const char* name :
-             {"NonFiscalReportLine1ED", "NonFiscalReportLine2ED", "NonFiscalReportLine3ED"})
-            text += T(c, name) + "\r";
-        send(c, text);
-    }
+    if (c.v.on("NonFiscalReportEndCB"))
+        send(c, Operation::NonFiscalReportEnd,
+             {{type, alone ? "1" : "0"},
+              {c.v.get("NonFiscalReportSysNoED"), c.v.get("NonFiscalReportLine1ED"),
+               c.v.get("NonFiscalReportLine2ED"), c.v.get("NonFiscalReportLine3ED")},
+              {}});
 }
 
 void prescriptionValuation(PageContext& c) {
-    std::string text = c.v.get("PhPrescNumbersED") + "*m";
+    engine::CommandArgs args{{c.v.get("PhPrescNumbersED")}, {}, {}};
     for (const auto& row : c.v.rows("PhPrescSG"))
-        for (const auto& cellText : row)
-            text += c.kr.ConvertForPrinter(cellText) + "\r";
+        args.texts.insert(args.texts.end(), row.begin(), row.end());
     for (const auto& amount : splitAny(c.v.get("PhPrescAmountsED"), ";"))
-        if (!amount.empty()) text += c.kr.AmountForPrinter(amount) + "/";
-    send(c, text);
+        if (!amount.empty()) args.amounts.push_back(amount);
+    send(c, Operation::PrescriptionDetails, args);
 }
 
 void printerParameters(PageContext& c) {
-    std::string text = "^c";
+    engine::CommandArgs args;
     for (const auto& row : c.v.rows("PrinterParamsSG"))
-        text += (row.size() > 1 ? row[1] : std::string("0")) + "/";
-    send(c, text);
+        args.amounts.push_back(row.size() > 1 ? row[1] : std::string("0"));
+    send(c, Operation::SetPrinterParameters, args);
 }
 
 void readPrinterParameters(PageContext& c) {
     c.kr.ResetPorts();
-    if (!send(c, c.kr.CommandPrefix + "^c")) return;
+    if (!send(c, Operation::ReadPrinterParameters)) return;
     const auto values = replyFields(content(c.kr.ReadReply(c.kr.Terminator(), 1024)));
     std::string rows;
     const auto names = c.v.rows("PrinterParamsSG");
@@ -179,11 +173,11 @@ void readPrinterParameters(PageContext& c) {
 void tunnelling(PageContext& c) {
     const bool pc2 = c.v.on("TunnelPC2CB");
     const auto data = c.v.get("TunnelDataED");
-    const auto reply = exchange(c,
-                                c.v.get("TunnelFuncED") + ";" + c.v.get("TunnelChannelED") + "^x" +
-                                    c.v.get("TunnelParamED") + "/" + data + "\r",
-                                pc2);
-    c.set("TunnelReplyME", EngineCharsToText(reply));
+    const auto reply = exchange(
+        c, Operation::Tunnel,
+        {{c.v.get("TunnelFuncED"), c.v.get("TunnelChannelED")}, {data}, {c.v.get("TunnelParamED")}},
+        pc2);
+    c.set("TunnelReplyME", engineCharsToText(reply));
 }
 
 std::vector<std::string> lastReceiptLines(const std::string& reply) {
@@ -282,7 +276,8 @@ void lastReceiptData(PageContext& c) {
     char no[8];
     std::snprintf(no, sizeof no, "%1.3d", number);
     const auto reply =
-        exchange(c, std::to_string(c.v.number("LastReceiptKindCO")) + ";" + no + "?l", true);
+        exchange(c, Operation::LastReceiptData,
+                 {{std::to_string(c.v.number("LastReceiptKindCO")), no}, {}, {}}, true);
     c.set("LastReceiptME", joined(lastReceiptLines(reply)));
 }
 
@@ -295,13 +290,13 @@ void modemLines(PageContext& c) {
     int set = 0, reset = 0;
     for (int i = 0; i < 6; ++i)
         (c.v.on(kModemLines[i]) ? set : reset) |= 1 << i;
-    send(c, "0;" + c.v.get("ModemPortED") + "^m" + std::to_string(set) + "/" +
-                std::to_string(reset) + "/");
+    send(c, Operation::SetModemLines,
+         {{c.v.get("ModemPortED")}, {}, {std::to_string(set), std::to_string(reset)}});
 }
 
 void readModemLines(PageContext& c) {
     c.kr.ResetPorts();
-    if (!send(c, "1;" + c.v.get("ModemPortED") + "^m0/0/")) return;
+    if (!send(c, Operation::ReadModemLines, {{c.v.get("ModemPortED")}, {}, {}})) return;
     const auto f = replyFields(content(c.kr.ReadReply(c.kr.Terminator(), 256)));
     const int mask = std::atoi(part(f, 0).c_str());
     for (int i = 0; i < 6; ++i)
@@ -315,7 +310,7 @@ void tunnellingTest(PageContext& c) {
     std::string sent;
     for (int i = 0; i < size; ++i)
         sent += static_cast<char>(i);
-    const std::string hex = BytesToHex(sent);
+    const std::string hex = bytesToHex(sent);
     const auto start = std::chrono::steady_clock::now();
     c.kr.TunnelSend(channel, hex, pc2);
     const int waiting = std::atoi(c.kr.TunnelQuery(channel, 0, pc2).c_str());
@@ -346,16 +341,16 @@ std::string eventList(const std::string& reply) {
 }  // namespace
 
 void sendEventFlags(PageContext& c) {
-    send(c, c.v.get("EventsFlagsED") + "^e", true);
+    send(c, Operation::SetEventFlags, {{c.v.get("EventsFlagsED")}, {}, {}}, true);
 }
 
 void events(PageContext& c) {
-    c.set("EventsME", eventList(exchange(c, "9^e//", true)));
+    c.set("EventsME", eventList(exchange(c, Operation::ReadEvents, {}, true)));
 }
 
 bool newEvents(PageContext& c) {
     c.kr.ResetPorts();
-    if (!send(c, "9^e//", true)) return false;
+    if (!send(c, Operation::ReadEvents, {}, true)) return false;
     // Each tick waits a short while only: a silent printer must not hold the panel.
     const auto list = eventList(c.kr.ReadWithTimeout("\\", 1024, 500, true));
     if (!list.empty()) c.append("EventsME", list);
@@ -363,11 +358,11 @@ bool newEvents(PageContext& c) {
 }
 
 void pc2Control(PageContext& c) {
-    const auto f =
-        replyFields(content(exchange(c,
-                                     c.v.get("PC2FuncED") + ";" + c.v.get("PC2OptionsED") + "^s" +
-                                         c.v.get("PC2ValueED") + "/" + T(c, "PC2DataED") + "\r",
-                                     true)));
+    const auto f = replyFields(content(exchange(c, Operation::SecondLinkControl,
+                                                {{c.v.get("PC2FuncED"), c.v.get("PC2OptionsED")},
+                                                 {c.v.get("PC2DataED")},
+                                                 {c.v.get("PC2ValueED")}},
+                                                true)));
     if (f.empty()) {
         c.set("PC2ReplyME", sys("Błędna funkcja"));
         return;
@@ -377,11 +372,12 @@ void pc2Control(PageContext& c) {
 }
 
 void applicationStatus(PageContext& c) {
-    const auto f = replyFields(content(
-        exchange(c,
-                 c.v.get("AppFuncED") + ";" + c.v.get("AppTypeED") + ";" + c.v.get("AppOptionsED") +
-                     "^r" + A(c, "AppAmountED") + "/" + T(c, "AppDataED") + "\r",
-                 true)));
+    const auto f = replyFields(
+        content(exchange(c, Operation::ApplicationStatus,
+                         {{c.v.get("AppFuncED"), c.v.get("AppTypeED"), c.v.get("AppOptionsED")},
+                          {c.v.get("AppDataED")},
+                          {c.v.get("AppAmountED")}},
+                         true)));
     c.set("AppReplyME", "Funkcja: " + part(f, 0) + "\nTyp transakcji: " + part(f, 1) +
                             "\nOpcje transakcji: " + part(f, 2) + "\nKwota transakcji: " +
                             part(f, 3) + "\nDane transakcji: " + part(f, 4));
@@ -410,11 +406,13 @@ void graphicHeader(PageContext& c) {
     const std::size_t blocks = (picture.size() + kGraphicBlock - 1) / kGraphicBlock;
     for (std::size_t i = 0; i < blocks; ++i) {
         const std::string data = picture.substr(i * kGraphicBlock, kGraphicBlock);
-        const std::string numbers = std::to_string(i) + "/" + std::to_string(blocks) + "/" +
-                                    std::to_string(data.size()) + "/" +
-                                    std::to_string(picture.size()) + "/";
         c.kr.ResetPorts();
-        if (!send(c, "0^f" + numbers + BytesToHex(data) + "\r")) return;
+        if (!send(c, Operation::GraphicHeaderBlock,
+                  {{},
+                   {data},
+                   {std::to_string(i), std::to_string(blocks), std::to_string(data.size()),
+                    std::to_string(picture.size())}}))
+            return;
         // Each block is confirmed by the status byte: the command-done bit.
         c.kr.SendCommand(std::string(1, wire::ENQ), 0);
         const std::string status = c.kr.ReadWithTimeout("", 1, c.kr.ReplyTimeout);
@@ -422,7 +420,7 @@ void graphicHeader(PageContext& c) {
             c.error(sys("Błąd podczas przesyłania pliku"));
             return;
         }
-        if ((static_cast<unsigned char>(status[0]) & 0x04) == 0) {
+        if (!wire::enqCommandOk(static_cast<unsigned char>(status[0]))) {
             c.error(sys("Drukarka zgłosiła błąd"));
             return;
         }
@@ -431,7 +429,7 @@ void graphicHeader(PageContext& c) {
 }
 
 void deleteGraphicHeader(PageContext& c) {
-    send(c, "1^f0/0/0/0/\r");
+    send(c, Operation::DeleteGraphicHeader);
 }
 
 void chooseGraphicFile(PageContext& c) {
@@ -440,31 +438,33 @@ void chooseGraphicFile(PageContext& c) {
 }
 
 void barcode(PageContext& c) {
-    send(c, (c.v.number("BarcodeKindCO") == 0 ? "253$w" : "254$w") + T(c, "BarcodeED") + "\r");
+    // The page's kinds are the printout line numbers.
+    send(c, Operation::PrintBarcode,
+         {{c.v.number("BarcodeKindCO") == 0 ? "253" : "254"}, {c.v.get("BarcodeED")}, {}});
 }
 
 void networkSettings(PageContext& c) {
     if (c.v.number("NetKindRG") == 1) {
-        send(c, "^n");
+        send(c, Operation::NetworkServiceSettings);
         return;
     }
-    char head[96];
-    std::snprintf(head, sizeof head, "%1.1d;%1.1d^U%d/%.15s\r%d/%1.1d/", c.v.number("NetPortED"),
-                  c.v.number("NetDhcpED"), 1, c.v.get("NetNameED").c_str(),
-                  c.v.number("NetTcpPortED"), c.v.number("NetDhcpED"));
-    char addresses[96];
-    std::snprintf(addresses, sizeof addresses, "%.15s\r%.15s\r%.15s\r%.15s\r",
-                  c.v.get("NetIpED").c_str(), c.v.get("NetMaskED").c_str(),
-                  c.v.get("NetGatewayED").c_str(), c.v.get("NetDnsED").c_str());
-    send(c, std::string(head) + addresses);
+    const auto n = [&](const char* name) { return std::to_string(c.v.number(name)); };
+    // Names and addresses hold at most 15 characters.
+    const auto text = [&](const char* name) { return c.v.get(name).substr(0, 15); };
+    send(c, Operation::NetworkSettings,
+         {{n("NetPortED"), n("NetDhcpED")},
+          {text("NetNameED"), text("NetIpED"), text("NetMaskED"), text("NetGatewayED"),
+           text("NetDnsED")},
+          {n("NetTcpPortED"), n("NetDhcpED")}});
 }
 
 void printoutData(PageContext& c) {
-    // "%d^w\r\r\r\r\r%d/%d/%d/%s\r\r", the data whole (a file's data is not cut short).
+    // The data goes whole (a file's data is not cut short).
     const auto n = [&](const char* name) { return std::to_string(c.v.number(name)); };
-    send(c, n("PrintoutKindED") + "^w\r\r\r\r\r" + n("PrintoutBlockED") + "/" +
-                n("PrintoutCountED") + "/" + n("PrintoutSizeED") + "/" + c.v.get("PrintoutDataED") +
-                "\r\r");
+    send(c, Operation::PrintoutData,
+         {{n("PrintoutKindED")},
+          {c.v.get("PrintoutDataED")},
+          {n("PrintoutBlockED"), n("PrintoutCountED"), n("PrintoutSizeED")}});
 }
 
 void openPrintoutData(PageContext& c) {
@@ -484,15 +484,15 @@ void openPrintoutData(PageContext& c) {
 }
 
 void serialNumber(PageContext& c) {
-    send(c, "^p" + c.v.get("SerialNoED") + "\r");
+    send(c, Operation::SetSerialNumber, {{}, {c.v.get("SerialNoED")}, {}});
 }
 
 void contrast(PageContext& c) {
     if (c.v.number("ContrastKindRG") == 0)
-        send(c, "^z" + c.v.get("ContrastED") + "\r");
+        send(c, Operation::SetContrast, {{}, {c.v.get("ContrastED")}, {}});
     else
-        send(c, "^z" + c.v.get("ContrastED") + "/" + c.v.get("Backlight1ED") + "/" +
-                    c.v.get("Backlight2ED") + "/");
+        send(c, Operation::SetContrastAndBacklight,
+             {{}, {}, {c.v.get("ContrastED"), c.v.get("Backlight1ED"), c.v.get("Backlight2ED")}});
 }
 
 namespace {
@@ -504,7 +504,7 @@ void consoleOutput(PageContext& c) {
     if (waiting <= 0) return;
     const std::string hex = c.kr.TunnelRead(kConsoleChannel, waiting);
     try {
-        c.append("ConsoleME", HexToBytes(hex));
+        c.append("ConsoleME", hexToBytes(hex));
     } catch (const EConvertError&) {
         c.append("ConsoleME", hex);  // not hexadecimal: shown as it came
     }
@@ -512,16 +512,16 @@ void consoleOutput(PageContext& c) {
 }  // namespace
 
 void consoleStart(PageContext& c) {
-    if (send(c, "3;99;2^x1/01\r")) consoleOutput(c);
+    if (send(c, Operation::ConsoleStart)) consoleOutput(c);
 }
 
 void consoleStop(PageContext& c) {
-    send(c, "3;99;2^x1/02\r");
+    send(c, Operation::ConsoleStop);
 }
 
 void consoleSend(PageContext& c) {
     const std::string text = c.v.get("ConsoleTextED") + "\r";
-    if (!c.kr.TunnelSend(kConsoleChannel, BytesToHex(text))) return;
+    if (!c.kr.TunnelSend(kConsoleChannel, bytesToHex(text))) return;
     c.set("ConsoleTextED", "");
     consoleOutput(c);
 }
@@ -551,7 +551,7 @@ void electronicCopy(PageContext& c) {
     };
     c.kr.Run(engine::Operation::ElectronicCopy,
              {{}, {"1", "1"}, {date("ECopyFromED"), date("ECopyToED"), "0", "0"}});
-    c.set("ECopyME", EngineCharsToText(c.kr.ReadWithTimeout("\\", 1024, 35000)));
+    c.set("ECopyME", engineCharsToText(c.kr.ReadWithTimeout("\\", 1024, 35000)));
 }
 
 void currencyChange(PageContext& c) {

@@ -5,6 +5,7 @@
 
 #include "comm/control_chars.h"
 #include "comm/frame_codec.h"
+#include "comm/status_bits.h"
 #include "service/engine/engine_text.h"
 #include "service/engine/error_texts.h"
 #include "service/engine/kr270.h"
@@ -160,7 +161,8 @@ void cashInformation(PageContext& c) {
             lines = c.kr.ReadCashInfo(sw);
             break;
         case 7:
-            lines = c.kr.ReadCashInfoRaw("99#s");
+            sw.euro = true;
+            lines = c.kr.ReadCashInfo(sw);
             break;
         default:
             lines = c.kr.ReadLastDocument();
@@ -255,8 +257,9 @@ void status(PageContext& c) {
         unsigned char code;
         int bits;
     };
-    static const Query queries[] = {{"StatusEnqCB", "StatusEnqLB", "EnqBit", wire::ENQ, 4},
-                                    {"StatusDleCB", "StatusDleLB", "DleBit", wire::DLE, 3}};
+    static const Query queries[] = {
+        {"StatusEnqCB", "StatusEnqLB", "EnqBit", wire::ENQ, wire::kEnqFlagCount},
+        {"StatusDleCB", "StatusDleLB", "DleBit", wire::DLE, wire::kDleFlagCount}};
     bool first = true;
     for (const auto& q : queries) {
         if (!first) std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -294,7 +297,7 @@ void receiveSequence(PageContext& c) {
 void sendTextFile(PageContext& c) {
     for (const auto& line : memoLines(c.v.get("TextFileME"))) {
         if (!isCommandLine(line)) continue;
-        c.kr.SendSequence(TextToEngineChars(line));
+        c.kr.SendSequence(textToEngineChars(line));
         if (!c.pump()) return;
     }
 }

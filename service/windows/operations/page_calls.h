@@ -98,9 +98,10 @@ void currencyChange(PageContext& c);         // 93, 94
 void checkInvoice(PageContext& c);           // 97
 // The labelled lines of a last-receipt-data reply; {"Brak danych"} when it is too short.
 std::vector<std::string> lastReceiptLines(const std::string& reply);
-// Sends a command of the extended pages on the chosen link (after ResetPorts) and reads its
-// answer, up to 1024 bytes until "\"; empty when it did not go out.
-std::string exchange(PageContext& c, const std::string& text, bool pc2);
+// Runs a catalogue operation of the extended pages on the chosen link (after ResetPorts) and
+// reads its answer, up to 1024 bytes until "\"; empty when it did not go out.
+std::string exchange(PageContext& c, engine::Operation op, const engine::CommandArgs& args,
+                     bool pc2);
 
 // ---- transmission log (transmission_log.cpp) ----
 void transmissionLog(PageContext& c);        // 77 Odbierz

@@ -62,7 +62,7 @@ void savePageFile(const TPanelPage& page, const QString& path, const char* exten
     ini.writeString("Page", "Number", std::to_string(page.Tag()));
     for (const ControlState& c : page.Controls()) {
         for (const auto& [key, value] : c.values)
-            ini.writeString(c.name, key, EngineCharsToText(value));
+            ini.writeString(c.name, key, engineCharsToText(value));
         if (c.kind == ControlKind::ComboBox)
             ini.writeString(c.name, "ItemIndex", std::to_string(c.itemIndex));
         if (c.kind != ControlKind::StringGrid) continue;
@@ -72,7 +72,7 @@ void savePageFile(const TPanelPage& page, const QString& path, const char* exten
             for (int row = 1; row < c.rowCount; ++row) {
                 const auto& cell = c.cells[static_cast<std::size_t>(col * c.rowCount + row)];
                 if (!cell.empty())
-                    ini.writeString(c.name, cellKey(col, row), EngineCharsToText(cell));
+                    ini.writeString(c.name, cellKey(col, row), engineCharsToText(cell));
             }
     }
     std::string text;
@@ -98,7 +98,7 @@ bool loadPageFile(TPanelPage& page, const QString& path, const char* extension) 
         if (!ini.find(c.name, "ItemIndex") && c.values.empty() && c.kind != ControlKind::StringGrid)
             continue;
         for (auto& [key, value] : c.values)
-            if (const auto stored = ini.find(c.name, key)) value = TextToEngineChars(*stored);
+            if (const auto stored = ini.find(c.name, key)) value = textToEngineChars(*stored);
         if (c.kind == ControlKind::ComboBox)
             c.itemIndex = static_cast<int>(
                 parseIniInteger(ini.find(c.name, "ItemIndex").value_or("")).value_or(c.itemIndex));
@@ -110,7 +110,7 @@ bool loadPageFile(TPanelPage& page, const QString& path, const char* extension) 
             for (int col = 0; col < c.colCount; ++col)
                 for (int row = 1; row < c.rowCount; ++row)
                     c.cells[static_cast<std::size_t>(col * c.rowCount + row)] =
-                        TextToEngineChars(ini.find(c.name, cellKey(col, row)).value_or(""));
+                        textToEngineChars(ini.find(c.name, cellKey(col, row)).value_or(""));
         }
         page.Restore(c);
     }

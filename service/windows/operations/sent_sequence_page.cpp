@@ -21,7 +21,7 @@ namespace tarq::windows::operations {
 namespace {
 
 std::string memoBytes(const QPlainTextEdit* memo) {
-    return TextToEngineChars(utf8ToSystem(memo->toPlainText().toStdString()));
+    return textToEngineChars(utf8ToSystem(memo->toPlainText().toStdString()));
 }
 
 }  // namespace
@@ -132,12 +132,12 @@ bool TSentSequencePage::insertCode() {
 
 void TSentSequencePage::updateCheckCode() {
     SendSequenceME->setPlainText(QString::fromStdString(
-        systemToUtf8(EngineCharsToText(refreshCheckCode(memoBytes(SendSequenceME))))));
+        systemToUtf8(engineCharsToText(refreshCheckCode(memoBytes(SendSequenceME))))));
 }
 
 bool TSentSequencePage::loadFile(const QString& path) {
     const auto bytes = sequences::ReadSequenceFile(path.toStdString());
-    SendSequenceME->setPlainText(QString::fromStdString(systemToUtf8(EngineCharsToText(bytes))));
+    SendSequenceME->setPlainText(QString::fromStdString(systemToUtf8(engineCharsToText(bytes))));
     return true;
 }
 

@@ -99,7 +99,7 @@ void TSequencesForm::refresh() {
         Grid->setItem(r, 0, new QTableWidgetItem(op ? q(op->Name) : QString()));
         Grid->setItem(r, 1, new QTableWidgetItem(op ? QString::number(op->Interval) : QString()));
         Grid->setItem(r, 2,
-                      new QTableWidgetItem(op ? q(EngineCharsToText(op->Sequence)) : QString()));
+                      new QTableWidgetItem(op ? q(engineCharsToText(op->Sequence)) : QString()));
     }
     Grid->setCurrentCell(std::clamp(current, 0, rows - 1), 0);
 }
@@ -169,7 +169,7 @@ bool TSequencesForm::eventFilter(QObject* watched, QEvent* event) {
                     const auto* name = Grid->item(r, 0);
                     const auto* seq = Grid->item(r, 2);
                     s.Name = name ? utf8ToSystem(name->text().toStdString()) : "";
-                    s.Sequence = TextToEngineChars(seq ? utf8ToSystem(seq->text().toStdString())
+                    s.Sequence = textToEngineChars(seq ? utf8ToSystem(seq->text().toStdString())
                                                        : std::string());
                     shown.Add(std::move(s));
                 }

@@ -108,14 +108,18 @@ std::string gridRows(const std::vector<LogEntry>& entries) {
 void transmissionLog(PageContext& c) {
     const bool pc2 = c.v.on("LogPC2CB");
     const auto head =
-        replyFields(engine::replyContent(exchange(c, "0;" + c.v.get("LogPortED") + "?m", pc2), 0));
+        replyFields(engine::replyContent(exchange(c, engine::Operation::ReadTransmissionLogInfo,
+                                                  {{c.v.get("LogPortED")}, {}, {}}, pc2),
+                                         0));
     const int count =
         std::clamp(std::atoi(part(head, 0).c_str()), 0, static_cast<int>(kMaxEntries));
     std::vector<LogEntry> entries;
     for (int i = 0; i < count; ++i) {
         LogEntry e = logEntryFrom(
-            engine::replyContent(exchange(c, "1;" + std::to_string(i) + "?m", pc2), 0));
-        e.data = EngineCharsToText(e.data);
+            engine::replyContent(exchange(c, engine::Operation::ReadTransmissionLogBlock,
+                                          {{std::to_string(i)}, {}, {}}, pc2),
+                                 0));
+        e.data = engineCharsToText(e.data);
         entries.push_back(std::move(e));
         if (!c.pump()) break;
     }
@@ -124,8 +128,8 @@ void transmissionLog(PageContext& c) {
 }
 
 void clearTransmissionLog(PageContext& c) {
-    c.kr.SendCommand("2;" + c.v.get("LogPortED") + "?m", engine::sfCheckCode | engine::sfFrame,
-                     c.v.on("LogPC2CB"));
+    c.kr.Run(engine::Operation::ClearTransmissionLog, {{c.v.get("LogPortED")}, {}, {}},
+             c.v.on("LogPC2CB"));
 }
 
 void saveTransmissionLog(PageContext& c) {
@@ -157,7 +161,7 @@ void replayTransmissionLog(PageContext& c) {
     const bool pc2 = c.v.on("LogPC2CB");
     for (const auto& e : gridEntries(c.v)) {
         if (!c.pump()) return;
-        const std::string data = TextToEngineChars(e.data);
+        const std::string data = textToEngineChars(e.data);
         if (e.sentByComputer()) {
             if (!c.kr.SendCommand(data, 0, pc2)) return;
             continue;
