@@ -85,7 +85,7 @@ bool TSerialLink::SetupDialog() {
 }
 
 bool TSerialLink::Write(std::string_view bytes) {
-    const bool written = device_.Write(std::string(bytes));
+    const bool written = device_.Write(bytes);
     status_ = written ? csOk : device_.LastStatus();
     return written;
 }
@@ -97,20 +97,24 @@ bool TSerialLink::WaitForInput(int ms) {
 }
 
 bool TSerialLink::ReadAvailable(std::string& to) {
+    if (device_.PortKind() == pkSerial && device_.Active()) {
+        // Non-blocking reads take what is there without asking the queue's length first and
+        // without a hand-over to the device's worker thread.
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::read(device_.Handle(), chunk, sizeof chunk);
+            if (n > 0) {
+                to.append(chunk, static_cast<std::size_t>(n));
+                if (static_cast<std::size_t>(n) < sizeof chunk) return true;
+            } else if (n < 0 && errno == EAGAIN) {
+                return true;
+            } else if (n == 0 || errno != EINTR) {
+                break;  // the device tells what failed
+            }
+        }
+    }
     const int waiting = device_.InputCount();
     if (waiting <= 0) return true;
-    if (device_.PortKind() == pkSerial) {
-        // The bytes are there already: one non-blocking read takes them without a hand-over to
-        // the device's worker thread.
-        const std::size_t had = to.size();
-        to.resize(had + static_cast<std::size_t>(waiting));
-        ssize_t n;
-        do {
-            n = ::read(device_.Handle(), to.data() + had, static_cast<std::size_t>(waiting));
-        } while (n < 0 && errno == EINTR);
-        to.resize(had + static_cast<std::size_t>(n > 0 ? n : 0));
-        if (n > 0 || (n < 0 && errno == EAGAIN)) return true;
-    }
     std::string bytes;
     if (device_.Read(bytes, waiting)) {
         to += bytes;

@@ -191,9 +191,9 @@ void TLumoCommDevice::SystemCommSetup() {
     ApplySettings();
 }
 
-bool TLumoCommDevice::Write(const std::string& bytes) {
+bool TLumoCommDevice::Write(std::string_view bytes) {
     if (!Active()) return false;
-    op_.outData = bytes;
+    op_.outData.assign(bytes);  // keeps the capacity of earlier writes
     op_.resultTarget = nullptr;
     op_.count = static_cast<int>(bytes.size());
     op_.terminators.clear();

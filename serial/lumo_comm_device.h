@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "serial/line_settings.h"
 #include "serial/lumo_comm_types.h"
@@ -102,7 +103,7 @@ public:
     // The host's settings dialog (Ui.editLineSettings); on OK adopts and applies the values.
     void SystemCommSetup();
 
-    bool Write(const std::string& bytes);
+    bool Write(std::string_view bytes);
     // Reads `count` bytes, or with `terminators` until they occur (included) or `count` bytes
     // came. On success `buffer` holds exactly the bytes received. False on an inactive or
     // parallel port, or with LastStatus() saying why.

@@ -60,10 +60,14 @@ bool TLumoCommWaitThread::writeNow(int fd) {
 void TLumoCommWaitThread::runHere(int fd, PortTimeouts portTimeouts,
                                   std::optional<Clock::time_point> stopAt) {
     {
+        // Only an abort since the last transfer left a wake-up to drain: no system call for it
+        // on the common path.
         std::lock_guard lock(mutex_);
-        std::uint64_t stale;
-        (void)!::read(abortEvent_, &stale, sizeof stale);
-        aborted_ = false;
+        if (aborted_) {
+            std::uint64_t stale;
+            (void)!::read(abortEvent_, &stale, sizeof stale);
+            aborted_ = false;
+        }
     }
     written_ = 0;
     stopAt_ = stopAt;
@@ -169,7 +173,9 @@ void TLumoCommWaitThread::finish(const CallResult& r, std::string& result) {
 TLumoCommWaitThread::CallResult TLumoCommWaitThread::call(int fd, bool reading, char* data,
                                                           std::size_t n, PortTimeouts portTimeouts,
                                                           Clock::time_point limit) {
-    const LineErrorCounts errorsBefore = readLineErrorCounts(fd);
+    // Taken once the line cannot move everything at once; a transfer done at once has no
+    // port time-out to explain.
+    std::optional<LineErrorCounts> errorsBefore;
     const auto start = Clock::now();
     std::optional<Clock::time_point> portDeadline;
     if (portTimeouts.multiplier != 0 || portTimeouts.constant != 0)
@@ -195,6 +201,7 @@ TLumoCommWaitThread::CallResult TLumoCommWaitThread::call(int fd, bool reading, 
             return {csSystemError, err == EAGAIN ? EIO : err, r.transferred};
         }
 
+        if (!errorsBefore) errorsBefore = readLineErrorCounts(fd);
         const auto now = Clock::now();
         if (stopAt_ && now >= *stopAt_) {
             tcflush(fd, queue);
@@ -206,7 +213,7 @@ TLumoCommWaitThread::CallResult TLumoCommWaitThread::call(int fd, bool reading, 
             if (portDeadline && *portDeadline <= deadline) {
                 // The port's own time-out: a short transfer, a device error when the line
                 // counted errors meanwhile.
-                const int flags = lineErrorFlags(errorsBefore, readLineErrorCounts(fd));
+                const int flags = lineErrorFlags(*errorsBefore, readLineErrorCounts(fd));
                 return flags ? CallResult{csDeviceError, flags, r.transferred}
                              : CallResult{csTimeout, -1, r.transferred};
             }

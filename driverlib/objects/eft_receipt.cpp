@@ -5,10 +5,10 @@
 namespace tarq {
 namespace {
 
-constexpr std::string_view kSection = "Receipt";
+constexpr std::string_view kEftSection = "Receipt";
 
 // In the order in which they are written.
-constexpr DocumentKey<ITarqFPEFTReceipt> kLayout[] = {
+constexpr DocumentKey<ITarqFPEFTReceipt> kEftLayout[] = {
     {"Amount", &ITarqFPEFTReceipt::Amount},
     {"AmountAcceptFlag", &ITarqFPEFTReceipt::AmountAcceptFlag},
     {"AuthCode", &ITarqFPEFTReceipt::AuthCode},
@@ -119,13 +119,13 @@ const InterfaceInfo& ITarqFPEFTReceipt::interfaceInfo() const {
 
 bool ITarqFPEFTReceipt::SaveToFile(const std::string& FileName) const {
     return saveDocumentFile(FileName, [this](IniContent& file) {
-        writeDocumentKeys<ITarqFPEFTReceipt>(file, std::string(kSection), *this, kLayout);
+        writeDocumentKeys<ITarqFPEFTReceipt>(file, std::string(kEftSection), *this, kEftLayout);
     });
 }
 
 bool ITarqFPEFTReceipt::LoadFromFile(const std::string& FileName) {
     return loadDocumentFile(FileName, [this](const IniContent& file) {
-        readDocumentKeys<ITarqFPEFTReceipt>(file, std::string(kSection), *this, kLayout);
+        readDocumentKeys<ITarqFPEFTReceipt>(file, std::string(kEftSection), *this, kEftLayout);
     });
 }
 

@@ -5,10 +5,10 @@
 namespace tarq {
 namespace {
 
-constexpr std::string_view kSection = "Receipt";
+constexpr std::string_view kLoyaltySection = "Receipt";
 
 // In the order in which they are written.
-constexpr DocumentKey<ITarqFPLOYReceipt> kLayout[] = {
+constexpr DocumentKey<ITarqFPLOYReceipt> kLoyaltyLayout[] = {
     {"Advertisement1", &ITarqFPLOYReceipt::Advertisement1},
     {"Advertisement2", &ITarqFPLOYReceipt::Advertisement2},
     {"Advertisement3", &ITarqFPLOYReceipt::Advertisement3},
@@ -138,13 +138,13 @@ const InterfaceInfo& ITarqFPLOYReceipt::interfaceInfo() const {
 
 bool ITarqFPLOYReceipt::SaveToFile(const std::string& FileName) const {
     return saveDocumentFile(FileName, [this](IniContent& file) {
-        writeDocumentKeys<ITarqFPLOYReceipt>(file, std::string(kSection), *this, kLayout);
+        writeDocumentKeys<ITarqFPLOYReceipt>(file, std::string(kLoyaltySection), *this, kLoyaltyLayout);
     });
 }
 
 bool ITarqFPLOYReceipt::LoadFromFile(const std::string& FileName) {
     return loadDocumentFile(FileName, [this](const IniContent& file) {
-        readDocumentKeys<ITarqFPLOYReceipt>(file, std::string(kSection), *this, kLayout);
+        readDocumentKeys<ITarqFPLOYReceipt>(file, std::string(kLoyaltySection), *this, kLoyaltyLayout);
     });
 }
 

@@ -5,10 +5,10 @@
 namespace tarq {
 namespace {
 
-constexpr std::string_view kSection = "Receipt";
+constexpr std::string_view kPrpSection = "Receipt";
 
 // In the order in which they are written.
-constexpr DocumentKey<ITarqFPPRPReceipt> kLayout[] = {
+constexpr DocumentKey<ITarqFPPRPReceipt> kPrpLayout[] = {
     {"Advertisement1", &ITarqFPPRPReceipt::Advertisement1},
     {"Advertisement2", &ITarqFPPRPReceipt::Advertisement2},
     {"Advertisement3", &ITarqFPPRPReceipt::Advertisement3},
@@ -96,13 +96,13 @@ const InterfaceInfo& ITarqFPPRPReceipt::interfaceInfo() const {
 
 bool ITarqFPPRPReceipt::SaveToFile(const std::string& FileName) const {
     return saveDocumentFile(FileName, [this](IniContent& file) {
-        writeDocumentKeys<ITarqFPPRPReceipt>(file, std::string(kSection), *this, kLayout);
+        writeDocumentKeys<ITarqFPPRPReceipt>(file, std::string(kPrpSection), *this, kPrpLayout);
     });
 }
 
 bool ITarqFPPRPReceipt::LoadFromFile(const std::string& FileName) {
     return loadDocumentFile(FileName, [this](const IniContent& file) {
-        readDocumentKeys<ITarqFPPRPReceipt>(file, std::string(kSection), *this, kLayout);
+        readDocumentKeys<ITarqFPPRPReceipt>(file, std::string(kPrpSection), *this, kPrpLayout);
     });
 }
 
