@@ -96,8 +96,8 @@ DocumentJournal::~DocumentJournal() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool DocumentJournal::FlushFile(int fd) const {
-    return flush_ ? flush_(fd) : ::fdatasync(fd) == 0;
+bool DocumentJournal::FlushFile(const Flush& flush, int fd) {
+    return flush ? flush(fd) : ::fdatasync(fd) == 0;
 }
 
 void DocumentJournal::setFlush(Flush flush) {
@@ -118,7 +118,7 @@ void DocumentJournal::SyncLoop() {
         const Flush flush = flush_;
         lock.unlock();
         bool ok = fd >= 0;
-        if (ok) ok = flush ? flush(fd) : ::fdatasync(fd) == 0;
+        if (ok) ok = FlushFile(flush, fd);
         const std::string reason = ok ? "" : Errno();
         if (fd >= 0) ::close(fd);
         lock.lock();
@@ -269,7 +269,8 @@ std::uint64_t DocumentJournal::AppendLocked(const std::string& printer, const st
     WriteAll(fd_, line);
     written_ += line.size();
     if (durable) {
-        if (!FlushFile(fd_)) throw std::runtime_error("cannot flush the journal: " + Errno());
+        if (!FlushFile(flush_, fd_))
+            throw std::runtime_error("cannot flush the journal: " + Errno());
         flushed_ = std::max(flushed_, written_);
         flushedChanged_.notify_all();
     }

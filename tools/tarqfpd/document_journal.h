@@ -112,7 +112,7 @@ private:
     // Writes the line and places its record; the ticket is the count of bytes written by then.
     std::uint64_t AppendLocked(const std::string& printer, const std::string& id,
                                JournalEntry entry, bool durable);
-    bool FlushFile(int fd) const;
+    static bool FlushFile(const Flush& flush, int fd);
     void SyncLoop();
 
     std::string path_;

@@ -300,8 +300,8 @@ Reply PrinterSession::RunDocument(const Json& requests, const std::string& id) {
                 // is cancelled and the document is not printed.
                 const auto settled = SettleEntry(begun);
                 if (!settled) return Unknown(id);
-                outcome = settled->outcome == "not printed" ? Outcome::NotPrinted
-                                                            : Outcome::Unknown;
+                outcome =
+                    settled->outcome == "not printed" ? Outcome::NotPrinted : Outcome::Unknown;
                 note = std::string("The close was not sent: ") + e.what() + ". " + settled->note;
                 ++failures;
                 break;
