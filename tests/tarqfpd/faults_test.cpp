@@ -6,7 +6,9 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "tests/tarqfpd/service_fixture.h"
 
@@ -150,6 +152,37 @@ TEST_F(ServiceTest, ClosingCallInAnyLetterCaseIsJournalled) {
         EXPECT_TRUE(session.IsClosing(Json{{"call", closing}})) << closing;
     for (const char* other : {"OpenReceipt", "CloseReceiptX", "AbortReceipt"})
         EXPECT_FALSE(session.IsClosing(Json{{"call", other}})) << other;
+}
+
+// The close waits for the document's "begun" line to reach the disk: when that flush fails, the
+// close is never sent, the receipt the document opened is cancelled and it is not printed; once
+// the disk is back, its retry prints it.
+TEST_F(ServiceTest, FailedJournalFlushHoldsTheCloseBack) {
+    ProgramRates("front");
+    journal->setFlush([](int) {
+        errno = EIO;
+        return false;
+    });
+    std::atomic<bool> closed{false};
+    observer = [&](const std::string&, std::string_view stage) {
+        if (stage == "closing") closed = true;
+    };
+    const auto r = Post("/printers/front/requests", Document("flush"));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200) << r->body;
+    EXPECT_EQ(Body(r)["outcome"], "not printed");
+    EXPECT_NE(Body(r)["error"].get<std::string>().find(std::strerror(EIO)), std::string::npos)
+        << r->body;
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(front.Receipts(), 0);
+    EXPECT_EQ(Body(Get("/printers/front/status"))["ReceiptIsOpen"], false);
+
+    journal->setFlush(nullptr);
+    const auto retried = Post("/printers/front/requests", Document("flush"));
+    ASSERT_TRUE(retried);
+    EXPECT_EQ(Body(retried)["outcome"], "printed") << retried->body;
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(front.Receipts(), 1);
 }
 
 TEST_F(ServiceTest, SameIdWithOtherRequestsIsAConflict) {

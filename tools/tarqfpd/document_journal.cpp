@@ -87,7 +87,66 @@ DocumentJournal::DocumentJournal(std::string path, JournalLimits limits,
 }
 
 DocumentJournal::~DocumentJournal() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (syncThread_.joinable()) syncThread_.join();
     if (fd_ >= 0) ::close(fd_);
+}
+
+bool DocumentJournal::FlushFile(const Flush& flush, int fd) {
+    return flush ? flush(fd) : ::fdatasync(fd) == 0;
+}
+
+void DocumentJournal::setFlush(Flush flush) {
+    std::lock_guard lock(mutex_);
+    flush_ = std::move(flush);
+}
+
+void DocumentJournal::SyncLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        // Lines asked for while stopping are still flushed before the thread ends.
+        wake_.wait(lock, [this] { return stopping_ || requested_ > attempted_; });
+        if (requested_ <= attempted_) return;
+        // One flush covers every line written so far, whichever printer's document it was.
+        const std::uint64_t target = written_, generation = generation_;
+        attempted_ = target;
+        const int fd = ::dup(fd_);  // a rewrite may close fd_ meanwhile
+        const Flush flush = flush_;
+        lock.unlock();
+        bool ok = fd >= 0;
+        if (ok) ok = FlushFile(flush, fd);
+        const std::string reason = ok ? "" : Errno();
+        if (fd >= 0) ::close(fd);
+        lock.lock();
+        if (ok) {
+            flushed_ = std::max(flushed_, target);
+        } else if (generation == generation_) {
+            // (A rewrite since flushed the lines in its new file.) Later successes do not make
+            // these lines durable: the kernel may have dropped them with the error.
+            failures_.push_back({flushed_, target, reason});
+            if (failures_.size() > 64) failures_.erase(failures_.begin());
+        }
+        flushedChanged_.notify_all();
+    }
+}
+
+void DocumentJournal::waitFlushed(std::uint64_t ticket) {
+    std::unique_lock lock(mutex_);
+    const auto failure = [&]() -> const FlushFailure* {
+        for (const FlushFailure& f : failures_)
+            if (f.after < ticket && ticket <= f.upTo) return &f;
+        return nullptr;
+    };
+    flushedChanged_.wait(lock, [&] {
+        return flushed_ >= ticket || failure() || (stopping_ && attempted_ >= requested_);
+    });
+    if (const FlushFailure* f = failure())
+        throw std::runtime_error("cannot flush the journal: " + f->reason);
+    if (flushed_ < ticket) throw std::runtime_error("the journal was closed before its flush");
 }
 
 void DocumentJournal::Load() {
@@ -182,22 +241,47 @@ std::vector<std::string> DocumentJournal::unfinished(const std::string& printer)
 
 void DocumentJournal::append(const std::string& printer, const std::string& id, JournalEntry entry,
                              bool durable) {
+    std::lock_guard lock(mutex_);
+    AppendLocked(printer, id, std::move(entry), durable);
+}
+
+std::uint64_t DocumentJournal::appendFlushingLater(const std::string& printer,
+                                                   const std::string& id, JournalEntry entry) {
+    std::uint64_t ticket = 0;
+    {
+        std::lock_guard lock(mutex_);
+        ticket = AppendLocked(printer, id, std::move(entry), false);
+        requested_ = std::max(requested_, ticket);
+        if (!syncThread_.joinable()) syncThread_ = std::thread(&DocumentJournal::SyncLoop, this);
+    }
+    wake_.notify_one();
+    return ticket;
+}
+
+std::uint64_t DocumentJournal::AppendLocked(const std::string& printer, const std::string& id,
+                                            JournalEntry entry, bool durable) {
     entry.time = Now();
     const std::string text =
         ToJson(printer, id, entry).dump(-1, ' ', false, Json::error_handler_t::replace);
     // A line starts with a line end so one torn by a crash never swallows the next entry.
     const std::string line = "\n" + text;
 
-    std::lock_guard lock(mutex_);
     WriteAll(fd_, line);
-    if (durable && ::fdatasync(fd_) != 0)
-        throw std::runtime_error("cannot flush the journal: " + Errno());
+    written_ += line.size();
+    if (durable) {
+        if (!FlushFile(flush_, fd_))
+            throw std::runtime_error("cannot flush the journal: " + Errno());
+        flushed_ = std::max(flushed_, written_);
+        flushedChanged_.notify_all();
+    }
+    const std::uint64_t ticket = written_;
     Place(Slot{printer, id, entry.state, entry.outcome, entry.digest, entry.time, nextSeq_++,
                end_ + 1, static_cast<std::uint32_t>(text.size())});
     end_ += line.size();
     ++lines_;
     // Rewritten once as many lines were added as it kept: a rewrite costs a line each time.
     if (lines_ - keptLines_ >= std::max<std::uint64_t>(keptLines_, 1024)) CompactLocked();
+    return ticket;
 }
 
 bool DocumentJournal::compact() {
@@ -264,6 +348,10 @@ bool DocumentJournal::CompactLocked() {
     lines_ = keptLines_ = slots_.size();
     OpenForAppend();
     end_ = at;
+    // Every line written so far is in the new file, flushed before it was renamed into place.
+    ++generation_;
+    flushed_ = written_;
+    flushedChanged_.notify_all();
     return true;
 }
 

@@ -279,13 +279,34 @@ Reply PrinterSession::RunDocument(const Json& requests, const std::string& id) {
     }
     for (const Json& request : requests)
         begun.closes = begun.closes || IsClosing(request);
-    journal_.append(config_.name, id, begun, true);
+    // The "begun" line is in the file (a crash of the service finds it) before the first command;
+    // its flush to the disk runs beside the document and must be done before the close, which
+    // makes the receipt fiscal. Only an OS crash or power loss before that flush can leave an
+    // open receipt the journal does not know of, which the operator cancels.
+    const std::uint64_t ticket = journal_.appendFlushingLater(config_.name, id, begun);
+    bool flushed = false;
 
     std::optional<Outcome> outcome;
     std::string note;
     int failures = 0;
     for (const Json& request : requests) {
         const bool closing = !outcome && IsClosing(request);
+        if (closing && !flushed) {
+            try {
+                journal_.waitFlushed(ticket);
+                flushed = true;
+            } catch (const std::exception& e) {
+                // Without the journal on the disk the close is not sent: the receipt left open
+                // is cancelled and the document is not printed.
+                const auto settled = SettleEntry(begun);
+                if (!settled) return Unknown(id);
+                outcome =
+                    settled->outcome == "not printed" ? Outcome::NotPrinted : Outcome::Unknown;
+                note = std::string("The close was not sent: ") + e.what() + ". " + settled->note;
+                ++failures;
+                break;
+            }
+        }
         if (closing) Observe("closing");
         results.push_back(runner.RunRequest(request));
         if (json_face::Succeeded(results.back())) {

@@ -3,11 +3,12 @@
 // own queue thread only, one list at a time.
 //
 // A document with an id is printed at most once. Before anything of it reaches the printer the
-// journal records it as begun, with the printer's receipt count; once its outcome is known, as
-// done. A document whose outcome stayed unknown (the close's reply was lost and the printer could
-// not be asked, or the service stopped) keeps its printer: nothing else goes to that printer
-// until the printer's state has settled it, so the receipt count it is judged by cannot be moved
-// by another sale.
+// journal records it as begun, with the printer's receipt count, and that line is on the disk
+// before the document's close is sent (a failed flush: the close is not sent); once its outcome
+// is known, as done. A document whose outcome stayed unknown (the close's reply was lost and the
+// printer could not be asked, or the service stopped) keeps its printer: nothing else goes to
+// that printer until the printer's state has settled it, so the receipt count it is judged by
+// cannot be moved by another sale.
 #include <atomic>
 #include <functional>
 #include <optional>
