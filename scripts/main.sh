@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # Only what the receipt needs: the library, tarqfp and fpsim (the test command builds the rest).
 bash scripts/deps.sh main
-bash scripts/build.sh plain TarqFiscalPrinterLib tarqfp fpsim
+bash scripts/build.sh main TarqFiscalPrinterLib tarqfp fpsim
 if [ ! -x build/tools/tarqfp/tarqfp ] || [ ! -x build/tools/fpsim/fpsim ]; then
   echo "The receipt path is not yet available: the control library and the virtual printer are still being built."
   exit 0
