@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "comm/config_string.h"
 #include "tools/json_face/script_runner.h"
 
 namespace tarq::tarqfpd {
@@ -22,6 +23,12 @@ constexpr std::array<std::string_view, 10> kPlainReceiptMembers = {
     "OpenReceipt",        "OpenReceiptEx",   "ReceiptItem",     "ReceiptItemEx",
     "ReceiptItemEx2",     "SetReceiptDiscount", "CloseReceipt", "CloseReceiptEx",
     "CloseReceiptEx2",    "CloseReceiptExIR"};
+
+// Whether other programs may print on the printer's line too (a channel of the hub daemon):
+// then no count the service remembers can stand for the printer's.
+bool SharedLine(const PrinterConfig& config) {
+    return configValue(config.config, "PortName").value_or(config.port) == kHubPortName;
+}
 
 // The control's text for its last error; the codes it has no text of its own for are named here.
 std::string LastErrorText(TTarqFiscalPrinter& control) {
@@ -267,7 +274,8 @@ Reply PrinterSession::RunDocument(const Json& requests, const std::string& id) {
     begun.digest = digest;
     if (receiptsNow) {
         // The last document was a plain receipt that printed without a fault, and the port has
-        // stayed open since (nothing else prints on it): the count is the one it left.
+        // stayed open since, held by the service alone (not a hub channel): the count is the one
+        // it left.
         begun.receiptsBefore = *receiptsNow;
     } else {
         if (!control_->RefreshPrinterInfo())
@@ -339,7 +347,8 @@ Reply PrinterSession::RunDocument(const Json& requests, const std::string& id) {
     if (done.outcome == "not printed" && done.note.empty())
         done.note = "The printer refused the document; see the results.";
     Record(id, done);
-    if (done.outcome == "printed" && !failures && !begun.openBefore && IsPlainReceipt(requests))
+    if (done.outcome == "printed" && !failures && !begun.openBefore && IsPlainReceipt(requests) &&
+        !SharedLine(config_))
         receiptsNow_ = begun.receiptsBefore + 1;
     gauges_.receiptOpen = control_->GetReceiptIsOpen();
     if (done.outcome == "printed")
