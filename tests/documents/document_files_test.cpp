@@ -308,6 +308,11 @@ struct SavedDateCase {
     const char* written;
 };
 
+// Shown by the test lists in place of the parameter's bytes.
+void PrintTo(const SavedDateCase& c, std::ostream* os) {
+    *os << c.writer.name << " saved, " << c.reader.name << " reads";
+}
+
 class InvoiceDateRead : public DocumentTest, public ::testing::WithParamInterface<SavedDateCase> {};
 
 TEST_P(InvoiceDateRead, FollowsTheFileNotTheReadingLocale) {

@@ -230,6 +230,11 @@ std::string Name(const ::testing::TestParamInfo<Document>& info) {
     return name;
 }
 
+// Shown by the test lists in place of the parameter's bytes.
+void PrintTo(const Document& param, std::ostream* os) {
+    *os << Name(::testing::TestParamInfo<Document>(param, 0));
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, DocumentOnPrinter, ::testing::ValuesIn(kDocuments), Name);
 
 }  // namespace

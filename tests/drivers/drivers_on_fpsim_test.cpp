@@ -62,6 +62,11 @@ std::string Name(const ::testing::TestParamInfo<Model>& info) {
     return name;
 }
 
+// Shown by the test lists in place of the parameter's bytes.
+void PrintTo(const Model& param, std::ostream* os) {
+    *os << Name(::testing::TestParamInfo<Model>(param, 0));
+}
+
 class DriverOnVirtualPrinter : public ::testing::TestWithParam<Model> {
 protected:
     DriverOnVirtualPrinter() : line(GetParam().line, *GetParam().printerModel) {

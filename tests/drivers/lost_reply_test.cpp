@@ -86,6 +86,11 @@ std::string Name(const ::testing::TestParamInfo<Case>& info) {
     return name;
 }
 
+// Shown by the test lists in place of the parameter's bytes.
+void PrintTo(const Case& param, std::ostream* os) {
+    *os << Name(::testing::TestParamInfo<Case>(param, 0));
+}
+
 using test::CountRollLines;
 
 // A driver on a printer line, rates programmed.

@@ -112,6 +112,11 @@ struct LostAnswerCase {
     int error;
 };
 
+// Shown by the test lists in place of the parameter's bytes.
+void PrintTo(const LostAnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LostAnswer : public Exchange, public ::testing::WithParamInterface<LostAnswerCase> {};
 
 TEST_P(LostAnswer, OutcomeCheckDecidesAfterResync) {
