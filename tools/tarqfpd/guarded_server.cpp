@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace tarq::tarqfpd {
 namespace {
@@ -104,19 +105,40 @@ public:
         at_ += size;
         return static_cast<ssize_t>(size);
     }
+    // The library writes a response's head and body apart; they are kept and go out together
+    // with Flush(), in one segment, so that the client wakes once for its answer.
     ssize_t write(const char* ptr, size_t size) override {
-        if (!is_writable()) return -1;
-        ssize_t sent;
-        do {
-            sent = ::send(sock_, ptr, size, MSG_NOSIGNAL);
-        } while (sent < 0 && errno == EINTR);
-        return sent;
+        if (failed_) return -1;
+        out_.append(ptr, size);
+        return static_cast<ssize_t>(size);
+    }
+    // Sends what the library wrote; false when the client does not take it within the write
+    // time limit or has gone.
+    bool Flush() {
+        std::size_t done = 0;
+        while (!failed_ && done < out_.size()) {
+            if (!is_writable()) {
+                failed_ = true;
+                break;
+            }
+            const ssize_t sent = ::send(sock_, out_.data() + done, out_.size() - done, MSG_NOSIGNAL);
+            if (sent < 0 && errno == EINTR) continue;
+            if (sent <= 0) {
+                failed_ = true;
+                break;
+            }
+            done += static_cast<std::size_t>(sent);
+        }
+        out_.clear();
+        return !failed_;
     }
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        std::tie(ip, port) = Endpoint(sock_, false);
+        if (!remote_) remote_ = Endpoint(sock_, false);
+        std::tie(ip, port) = *remote_;
     }
     void get_local_ip_and_port(std::string& ip, int& port) const override {
-        std::tie(ip, port) = Endpoint(sock_, true);
+        if (!local_) local_ = Endpoint(sock_, true);
+        std::tie(ip, port) = *local_;
     }
     socket_t socket() const override { return sock_; }
 
@@ -125,6 +147,10 @@ private:
     int readMs_, writeMs_;
     char buffer_[4096];
     std::size_t at_ = 0, end_ = 0;
+    std::string out_;
+    bool failed_ = false;
+    // A connection's ends do not change: asked once.
+    mutable std::optional<std::pair<std::string, int>> remote_, local_;
 };
 
 GuardedServer::GuardedServer(ConnectionLimits limits) : limits_(limits) {}
@@ -263,8 +289,8 @@ void GuardedServer::Serve(int sock, const std::string& address) {
             last = stopping_ || count >= keep_alive_max_count_;
         }
         bool closed = false;
-        if (!process_request(stream, last, closed, [](httplib::Request&) {}) || closed || last)
-            break;
+        const bool kept = process_request(stream, last, closed, [](httplib::Request&) {});
+        if (!stream.Flush() || !kept || closed || last) break;
     }
     tServer = nullptr;
     tSocket = -1;
