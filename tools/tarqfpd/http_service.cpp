@@ -340,15 +340,16 @@ void HttpService::Routes() {
         Send(res, 200, list);
     };
 
-    // Printer work runs on the printer's own thread; the connection's thread only waits for it,
-    // and gives its place up when its client goes before the work has begun.
+    // A printer runs one list at a time: on the connection's thread when the printer is free,
+    // otherwise on the printer's own thread while the connection's thread waits, giving its place
+    // up when its client goes before the work has begun.
     const auto queued = [this](httplib::Response& res, const std::string& name,
                                std::function<Reply(PrinterSession&)> job) {
         Printer* printer = Find(name);
         if (!printer) return Refuse(res, 404, "No printer named " + name + ".");
         const int sock = GuardedServer::Socket();
         auto ticket = printer->queue.Submit([printer, sock, job = std::move(job)] {
-            // Running: the connection's thread waits, so its socket is still this client's.
+            // The connection's thread runs it or waits for it: its socket is still this client's.
             if (GuardedServer::ClientGone(sock)) return Reply{499, {}};
             return job(printer->session);
         });

@@ -1,7 +1,9 @@
 #pragma once
-// One thread running jobs one at a time in the order they were handed in; a bounded queue. The
-// thread starts with Start(), not with the queue, so that a program may detach from its terminal
-// (fork) after making its queues and before any thread exists.
+// Jobs run one at a time in the order they were handed in; a bounded queue. A job handed in while
+// nothing runs or waits runs at once on the thread that hands it in (sparing two thread
+// hand-overs); the others wait for the queue's own thread. That thread starts with Start(), not
+// with the queue, so that a program may detach from its terminal (fork) after making its queues
+// and before any thread exists; until then every job waits for it.
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
@@ -41,17 +43,29 @@ public:
         std::uint64_t number;
         std::future<Result> result;
     };
-    // Nothing when the queue is full.
+    // Nothing when the queue is full. When the job ran at once on this thread, the ticket's
+    // result is ready on return.
     std::optional<Ticket> Submit(std::function<Result()> job) {
         std::packaged_task<Result()> task(std::move(job));
         Ticket ticket{0, task.get_future()};
-        {
-            std::lock_guard lock(mutex_);
-            if (jobs_.size() >= capacity_) return std::nullopt;
-            ticket.number = ++submitted_;
+        std::unique_lock lock(mutex_);
+        if (jobs_.size() >= capacity_) return std::nullopt;
+        ticket.number = ++submitted_;
+        if (running_ || !jobs_.empty() || !thread_.joinable() || stopping_) {
             jobs_.emplace_back(ticket.number, std::move(task));
+            lock.unlock();
+            wake_.notify_one();
+            return ticket;
         }
-        wake_.notify_one();
+        running_ = true;
+        lock.unlock();
+        task();
+        lock.lock();
+        running_ = false;
+        // Jobs handed in meanwhile are the queue's thread's, as is its end when stopping.
+        const bool wake = !jobs_.empty() || stopping_;
+        lock.unlock();
+        if (wake) wake_.notify_one();
         return ticket;
     }
     // Takes a job out of the queue, giving its place back; false once it has started (or ran).
@@ -70,12 +84,15 @@ private:
             std::packaged_task<Result()> task;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+                wake_.wait(lock, [this] { return !running_ && (stopping_ || !jobs_.empty()); });
                 if (jobs_.empty()) return;  // stopping with nothing left
                 task = std::move(jobs_.front().second);
                 jobs_.pop_front();
+                running_ = true;
             }
             task();
+            std::lock_guard lock(mutex_);
+            running_ = false;
         }
     }
 
@@ -84,6 +101,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::pair<std::uint64_t, std::packaged_task<Result()>>> jobs_;
     std::uint64_t submitted_ = 0;
+    bool running_ = false;  // a job runs, here or on a thread that handed it in
     bool stopping_ = false;
     std::thread thread_;
 };
