@@ -2,6 +2,16 @@
 
 #include <gtest/gtest.h>
 
+using tarq::comm::EConvertError;
+using tarq::comm::bytesToHex;
+using tarq::comm::controlCharsToText;
+using tarq::comm::engineCharsToText;
+using tarq::comm::hexDigitValue;
+using tarq::comm::hexToBytes;
+using tarq::comm::hexToInt64;
+using tarq::comm::textToControlChars;
+using tarq::comm::textToEngineChars;
+
 namespace tarq {
 namespace {
 

@@ -7,6 +7,9 @@
 #include "comm/serial_link.h"
 #include "tests/support/pty_pair.h"
 
+using tarq::comm::TByteLink;
+using tarq::comm::TSerialLink;
+
 namespace tarq {
 namespace {
 

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+using tarq::comm::PolishCodePage;
+using tarq::comm::convertPolishLetters;
+using tarq::comm::mazoviaToWindows1250;
+using tarq::comm::windows1250ToCp852;
+using tarq::comm::windows1250ToMazovia;
+
 using namespace tarq;
 
 namespace {

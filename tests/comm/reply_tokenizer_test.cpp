@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using tarq::comm::ReplyTokenizer;
+
 using namespace tarq;
 
 namespace {

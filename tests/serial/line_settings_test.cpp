@@ -10,6 +10,8 @@
 
 #include "serial/lumo_comm_device.h"
 
+using namespace tarq::serial;
+
 namespace tarq {
 namespace {
 

@@ -10,6 +10,8 @@
 
 #include "tests/support/pty_pair.h"
 
+using namespace tarq::serial;
+
 namespace tarq {
 namespace {
 

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+using tarq::serial::parsePortName;
+using tarq::serial::resolvePortPath;
+
 namespace tarq {
 namespace {
 
