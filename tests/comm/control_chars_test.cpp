@@ -2,17 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using tarq::comm::EConvertError;
-using tarq::comm::bytesToHex;
-using tarq::comm::controlCharsToText;
-using tarq::comm::engineCharsToText;
-using tarq::comm::hexDigitValue;
-using tarq::comm::hexToBytes;
-using tarq::comm::hexToInt64;
-using tarq::comm::textToControlChars;
-using tarq::comm::textToEngineChars;
-
-namespace tarq {
+namespace tarq::comm {
 namespace {
 
 TEST(ControlChars, BytesToText) {
@@ -79,9 +69,9 @@ TEST(ControlChars, HexNumbers) {
 }
 
 }  // namespace
-}  // namespace tarq
+}  // namespace tarq::comm
 
-namespace tarq {
+namespace tarq::comm {
 namespace {
 
 TEST(EngineChars, NamesItsTwentyTwoBytesAndEscapesTheRest) {
@@ -107,4 +97,4 @@ TEST(EngineChars, ReadsBackNamesAndEscapes) {
 }
 
 }  // namespace
-}  // namespace tarq
+}  // namespace tarq::comm

@@ -7,10 +7,7 @@
 #include "comm/serial_link.h"
 #include "tests/support/pty_pair.h"
 
-using tarq::comm::TByteLink;
-using tarq::comm::TSerialLink;
-
-namespace tarq {
+namespace tarq::comm {
 namespace {
 
 using wire::Framing;
@@ -73,4 +70,4 @@ TEST(FramedLink, BareCommandsKeepOrDropTheCheckCode) {
 }
 
 }  // namespace
-}  // namespace tarq
+}  // namespace tarq::comm

@@ -8,8 +8,6 @@ using tarq::comm::mazoviaToWindows1250;
 using tarq::comm::windows1250ToCp852;
 using tarq::comm::windows1250ToMazovia;
 
-using namespace tarq;
-
 namespace {
 
 TEST(PrinterCodePage, ConvertsTheEighteenPolishLetters) {

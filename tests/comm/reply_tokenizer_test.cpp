@@ -4,8 +4,6 @@
 
 using tarq::comm::ReplyTokenizer;
 
-using namespace tarq;
-
 namespace {
 
 TEST(ReplyTokenizer, TakesFieldsUpToEachDelimiter) {

@@ -10,9 +10,7 @@
 
 #include "serial/lumo_comm_device.h"
 
-using namespace tarq::serial;
-
-namespace tarq {
+namespace tarq::serial {
 namespace {
 
 class LineSettingsTest : public ::testing::Test {
@@ -134,4 +132,4 @@ TEST(LineErrors, CountedErrorsMapToTheLineErrorFlags) {
 }
 
 }  // namespace
-}  // namespace tarq
+}  // namespace tarq::serial

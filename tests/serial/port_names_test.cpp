@@ -6,10 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-using tarq::serial::parsePortName;
-using tarq::serial::resolvePortPath;
-
-namespace tarq {
+namespace tarq::serial {
 namespace {
 
 TEST(PortNames, ValidatesAsUsersTypeThem) {
@@ -58,4 +55,4 @@ TEST(PortNames, ResolvesEnvironmentThenFileThenDefault) {
 }
 
 }  // namespace
-}  // namespace tarq
+}  // namespace tarq::serial
