@@ -7,7 +7,7 @@
 
 #include "serial/lumo_comm_types.h"
 
-namespace tarq {
+namespace tarq::comm {
 
 class TByteLink {
 public:
@@ -37,7 +37,7 @@ public:
     // Clears the line's state after an error.
     virtual void Reset() = 0;
     // Why the last failed call failed.
-    virtual TLumoCommStatus LastStatus() const = 0;
+    virtual serial::TLumoCommStatus LastStatus() const = 0;
     // Why the last Open failed, for people; empty when the status says it all.
     virtual std::string OpenFailure() const { return {}; }
 
@@ -49,4 +49,4 @@ public:
     virtual std::string Describe(const std::string& portName) const = 0;
 };
 
-}  // namespace tarq
+}  // namespace tarq::comm

@@ -4,34 +4,37 @@
 
 #include "platform/text.h"
 
-namespace tarq {
+namespace tarq::comm {
 namespace {
 
 struct RateEntry {
     int speed;
-    TLumoCommBaudRate rate;
+    serial::TLumoCommBaudRate rate;
 };
 constexpr RateEntry kRates[] = {
-    {110, cbr110},       {300, cbr300},       {600, cbr600},       {1200, cbr1200},
-    {2400, cbr2400},     {4800, cbr4800},     {9600, cbr9600},     {14400, cbr14400},
-    {19200, cbr19200},   {38400, cbr38400},   {56000, cbr56000},   {57600, cbr57600},
-    {115200, cbr115200}, {128000, cbr128000}, {256000, cbr256000},
+    {110, serial::cbr110},       {300, serial::cbr300},       {600, serial::cbr600},
+    {1200, serial::cbr1200},     {2400, serial::cbr2400},     {4800, serial::cbr4800},
+    {9600, serial::cbr9600},     {14400, serial::cbr14400},   {19200, serial::cbr19200},
+    {38400, serial::cbr38400},   {56000, serial::cbr56000},   {57600, serial::cbr57600},
+    {115200, serial::cbr115200}, {128000, serial::cbr128000}, {256000, serial::cbr256000},
 };
 
 struct ParityEntry {
     const char* letter;
-    TLumoCommParity parity;
+    serial::TLumoCommParity parity;
 };
 constexpr ParityEntry kParities[] = {
-    {"N", cprNone}, {"O", cprOdd}, {"E", cprEven}, {"S", cprSpace}, {"M", cprMark},
+    {"N", serial::cprNone},  {"O", serial::cprOdd},  {"E", serial::cprEven},
+    {"S", serial::cprSpace}, {"M", serial::cprMark},
 };
 
-TLumoDCBFlags flowControlFlags(const std::optional<std::string>& value) {
+serial::TLumoDCBFlags flowControlFlags(const std::optional<std::string>& value) {
     const char first = value ? (*value)[0] : '\0';
     if (first == 'H')
-        return {dcbBinary, dcbOutxCtsFlow, dcbOutxDsrFlow, dcbDtrEnable, dcbRtsEnable};
-    if (first == 'X') return {dcbBinary, dcbOutX, dcbInX};
-    return {dcbBinary};
+        return {serial::dcbBinary, serial::dcbOutxCtsFlow, serial::dcbOutxDsrFlow,
+                serial::dcbDtrEnable, serial::dcbRtsEnable};
+    if (first == 'X') return {serial::dcbBinary, serial::dcbOutX, serial::dcbInX};
+    return {serial::dcbBinary};
 }
 
 }  // namespace
@@ -69,10 +72,10 @@ HubSettings parseHubSettings(const std::string& config) {
     return s;
 }
 
-void applySerialSettings(TLumoCommDevice& device, const std::string& config) {
+void applySerialSettings(serial::TLumoCommDevice& device, const std::string& config) {
     if (const auto name = configValue(config, "PortName")) device.SetPortName(*name);
 
-    TLumoCommBaudRate rate = cbr9600;
+    serial::TLumoCommBaudRate rate = serial::cbr9600;
     if (const auto speed = configNumber(config, "Speed"))
         for (const RateEntry& e : kRates)
             if (e.speed == *speed) rate = e.rate;
@@ -80,9 +83,9 @@ void applySerialSettings(TLumoCommDevice& device, const std::string& config) {
 
     const int dataBits = configNumber(config, "DataBits").value_or(8);
     device.SetDataBits(dataBits >= 4 && dataBits <= 8 ? dataBits : 8);
-    device.SetStopBits(configNumber(config, "StopBits") == 2 ? csb2 : csb1);
+    device.SetStopBits(configNumber(config, "StopBits") == 2 ? serial::csb2 : serial::csb1);
 
-    TLumoCommParity parity = cprNone;
+    serial::TLumoCommParity parity = serial::cprNone;
     if (const auto letter = configValue(config, "Parity"))
         for (const ParityEntry& e : kParities)
             if (*letter == e.letter) parity = e.parity;
@@ -96,4 +99,4 @@ void applySerialSettings(TLumoCommDevice& device, const std::string& config) {
     device.SetDCBFlags(flowControlFlags(configValue(config, "FlowControl")));
 }
 
-}  // namespace tarq
+}  // namespace tarq::comm

@@ -7,7 +7,7 @@
 
 #include "serial/lumo_comm_device.h"
 
-namespace tarq {
+namespace tarq::comm {
 
 inline constexpr const char* kHubPortName = "TarqCommHub";
 
@@ -29,6 +29,6 @@ HubSettings parseHubSettings(const std::string& config);
 
 // Applies the serial keys (PortName, Speed, DataBits, StopBits, Parity, Timeout, FlowControl) to
 // a device; every key not given or not valid takes its default.
-void applySerialSettings(TLumoCommDevice& device, const std::string& config);
+void applySerialSettings(serial::TLumoCommDevice& device, const std::string& config);
 
-}  // namespace tarq
+}  // namespace tarq::comm

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <span>
 
-namespace tarq {
+namespace tarq::comm {
 namespace {
 
 struct TControlChar {
@@ -184,4 +184,4 @@ std::string hexToBytes(std::string_view hex) {
     return bytes;
 }
 
-}  // namespace tarq
+}  // namespace tarq::comm

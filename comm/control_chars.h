@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarq {
+namespace tarq::comm {
 
 class EConvertError : public std::runtime_error {
 public:
@@ -34,4 +34,4 @@ std::string bytesToHex(std::string_view bytes);
 // The reverse; EConvertError for an odd length or a character that is no hexadecimal digit.
 std::string hexToBytes(std::string_view hex);
 
-}  // namespace tarq
+}  // namespace tarq::comm

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace tarq {
+namespace tarq::comm {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -285,4 +285,4 @@ int TTarqCommHub::GetChannelCount() const {
     return hub::Reader(session_->call(w)).i32();
 }
 
-}  // namespace tarq
+}  // namespace tarq::comm

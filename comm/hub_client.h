@@ -12,7 +12,7 @@
 
 #include "comm/hub_protocol.h"
 
-namespace tarq {
+namespace tarq::comm {
 
 // No hub is running (no socket, or nobody listening on it).
 class EHubUnavailable : public EHubError {
@@ -116,4 +116,4 @@ private:
     std::shared_ptr<HubSession> session_;
 };
 
-}  // namespace tarq
+}  // namespace tarq::comm

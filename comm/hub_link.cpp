@@ -3,7 +3,11 @@
 #include <chrono>
 #include <thread>
 
-namespace tarq {
+using tarq::serial::csOk;
+using tarq::serial::csSystemError;
+using tarq::serial::csTimeout;
+
+namespace tarq::comm {
 namespace {
 
 // Pause between refused hub writes (a full queue), so that a retry loop sleeps.
@@ -140,4 +144,4 @@ std::string THubLink::Describe(const std::string&) const {
     return std::string(kHubPortName) + ";ID=" + std::to_string(settings_.channelId);
 }
 
-}  // namespace tarq
+}  // namespace tarq::comm

@@ -7,7 +7,7 @@
 #include "comm/config_string.h"
 #include "comm/hub_client.h"
 
-namespace tarq {
+namespace tarq::comm {
 
 class THubLink final : public TByteLink {
 public:
@@ -27,7 +27,7 @@ public:
     int InputCount() override;
     bool Purge() override;
     void Reset() override;
-    TLumoCommStatus LastStatus() const override { return status_; }
+    serial::TLumoCommStatus LastStatus() const override { return status_; }
     std::string OpenFailure() const override { return failure_; }
 
     int ReadTimeout() const override { return settings_.timeout; }
@@ -51,8 +51,8 @@ private:
     HubSettings connected_;
     // Bytes a wait already took from the hub, handed out by the next ReadAvailable.
     std::string taken_;
-    TLumoCommStatus status_ = csOk;
+    serial::TLumoCommStatus status_ = serial::csOk;
     std::string failure_;
 };
 
-}  // namespace tarq
+}  // namespace tarq::comm

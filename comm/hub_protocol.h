@@ -34,7 +34,7 @@ constexpr std::uint32_t kMaxFrame = 1u << 20;
 
 }  // namespace tarq::hub
 
-namespace tarq {
+namespace tarq::comm {
 
 // The hub failed, refused, answered nonsense or went away.
 class EHubError : public std::runtime_error {
@@ -42,12 +42,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-}  // namespace tarq
+}  // namespace tarq::comm
 
 namespace tarq::hub {
 
 // A message that breaks the format.
-class ProtocolError : public EHubError {
+class ProtocolError : public comm::EHubError {
 public:
     using EHubError::EHubError;
 };

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace tarq {
+namespace tarq::comm {
 namespace {
 
 struct PolishLetter {
@@ -85,4 +85,4 @@ std::string windows1250ToCp852(std::string_view bytes) {
     return apply(map, bytes);
 }
 
-}  // namespace tarq
+}  // namespace tarq::comm

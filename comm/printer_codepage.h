@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarq {
+namespace tarq::comm {
 
 enum class PolishCodePage { Windows1250, Mazovia, Cp852, Iso8859_2 };
 
@@ -16,4 +16,4 @@ std::string mazoviaToWindows1250(std::string_view bytes);
 // For the customer display behind the printer.
 std::string windows1250ToCp852(std::string_view bytes);
 
-}  // namespace tarq
+}  // namespace tarq::comm

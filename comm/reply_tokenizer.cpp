@@ -1,6 +1,6 @@
 #include "comm/reply_tokenizer.h"
 
-namespace tarq {
+namespace tarq::comm {
 
 std::string ReplyTokenizer::take(std::size_t at, std::size_t delimiterLength) {
     if (at == std::string_view::npos) {
@@ -28,4 +28,4 @@ bool ReplyTokenizer::tryNext(std::string_view delimiter, std::string& field) {
     return true;
 }
 
-}  // namespace tarq
+}  // namespace tarq::comm

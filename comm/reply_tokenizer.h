@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarq {
+namespace tarq::comm {
 
 class ReplyTokenizer {
   public:
@@ -29,4 +29,4 @@ class ReplyTokenizer {
     std::string_view rest_;
 };
 
-}  // namespace tarq
+}  // namespace tarq::comm

@@ -7,7 +7,22 @@
 #include "comm/config_string.h"
 #include "serial/port_names.h"
 
-namespace tarq {
+using tarq::serial::ELumoCommError;
+using tarq::serial::TLumoCommDevice;
+using tarq::serial::cbr9600;
+using tarq::serial::cprNone;
+using tarq::serial::csOk;
+using tarq::serial::csSystemError;
+using tarq::serial::csb1;
+using tarq::serial::ctsmNone;
+using tarq::serial::dcbBinary;
+using tarq::serial::dcbInX;
+using tarq::serial::dcbOutX;
+using tarq::serial::kEscShortCut;
+using tarq::serial::parsePortName;
+using tarq::serial::pkSerial;
+
+namespace tarq::comm {
 
 TSerialLink::TSerialLink() {
     TLumoCommDevice& d = device_;
@@ -135,4 +150,4 @@ std::string TSerialLink::Describe(const std::string& portName) const {
     return portName.empty() ? device_.PortName() : portName;
 }
 
-}  // namespace tarq
+}  // namespace tarq::comm

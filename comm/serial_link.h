@@ -6,7 +6,7 @@
 #include "comm/byte_link.h"
 #include "serial/lumo_comm_device.h"
 
-namespace tarq {
+namespace tarq::comm {
 
 class TSerialLink final : public TByteLink {
 public:
@@ -26,21 +26,21 @@ public:
     int InputCount() override { return device_.InputCount(); }
     bool Purge() override;
     void Reset() override { device_.ResetLine(); }
-    TLumoCommStatus LastStatus() const override { return status_; }
+    serial::TLumoCommStatus LastStatus() const override { return status_; }
 
     int ReadTimeout() const override { return device_.RdTimeout; }
     void SetReadTimeout(int ms) override { device_.RdTimeout = ms; }
     void SetWriteTimeout(int ms) override { device_.WrTimeout = ms; }
     std::string Describe(const std::string& portName) const override;
 
-    TLumoCommDevice& Device() { return device_; }
+    serial::TLumoCommDevice& Device() { return device_; }
 
 private:
-    TLumoCommDevice device_;
+    serial::TLumoCommDevice device_;
     // A port name the device refused since it last took one: the next Open without a name
     // opens (and fails on) it instead of the device's previous port.
     std::optional<std::string> refusedName_;
-    TLumoCommStatus status_ = csOk;
+    serial::TLumoCommStatus status_ = serial::csOk;
 };
 
-}  // namespace tarq
+}  // namespace tarq::comm

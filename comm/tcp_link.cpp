@@ -17,7 +17,11 @@
 #include "comm/config_string.h"
 #include "platform/text.h"
 
-namespace tarq {
+using tarq::serial::csOk;
+using tarq::serial::csSystemError;
+using tarq::serial::csTimeout;
+
+namespace tarq::comm {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -288,4 +292,4 @@ bool TTcpLink::Purge() {
     return ReadAvailable(dropped);
 }
 
-}  // namespace tarq
+}  // namespace tarq::comm

@@ -13,7 +13,7 @@
 
 #include "comm/byte_link.h"
 
-namespace tarq {
+namespace tarq::comm {
 
 struct TcpEndpoint {
     std::string host;  // a name, an IPv4 address or an IPv6 address without brackets
@@ -54,7 +54,7 @@ public:
     int InputCount() override;
     bool Purge() override;
     void Reset() override { Purge(); }
-    TLumoCommStatus LastStatus() const override { return status_; }
+    serial::TLumoCommStatus LastStatus() const override { return status_; }
     std::string OpenFailure() const override { return failure_; }
 
     int ReadTimeout() const override { return readTimeout_; }
@@ -81,8 +81,8 @@ private:
     int writeTimeout_ = 5000;
     int connectTimeout_ = kDefaultConnectTimeout;
     bool gone_ = false;  // the peer went away; the socket stays until Close
-    TLumoCommStatus status_ = csOk;
+    serial::TLumoCommStatus status_ = serial::csOk;
     std::string failure_;
 };
 
-}  // namespace tarq
+}  // namespace tarq::comm

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     parseTunnelNumber(bytes);
     parseTunnelText(bytes);
-    tarq::textToEngineChars(bytes);
-    tarq::engineCharsToText(bytes);
+    tarq::comm::textToEngineChars(bytes);
+    tarq::comm::engineCharsToText(bytes);
     return 0;
 }

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (auto kind : {ControlKind::Other, ControlKind::ComboBox, ControlKind::StringGrid}) {
                 try {
                     StoredState(control, kind);
-                } catch (const tarq::EConvertError&) {
+                } catch (const tarq::comm::EConvertError&) {
                 }
             }
     return 0;

@@ -7,7 +7,7 @@
 #include <sys/ioctl.h>
 #include <cerrno>
 
-namespace tarq {
+namespace tarq::serial {
 
 int baudRateValue(TLumoCommBaudRate rate) {
     static constexpr int kRates[] = {110,   300,   600,   1200,  2400,   4800,   9600,  14400,
@@ -107,4 +107,4 @@ int lineErrorFlags(const LineErrorCounts& before, const LineErrorCounts& after) 
     return flags;
 }
 
-}  // namespace tarq
+}  // namespace tarq::serial

@@ -5,7 +5,7 @@
 
 #include "serial/lumo_comm_types.h"
 
-namespace tarq {
+namespace tarq::serial {
 
 struct LineSettings {
     TLumoCommBaudRate baudRate = cbr9600;
@@ -38,4 +38,4 @@ LineErrorCounts readLineErrorCounts(int fd);
 // The TLumoLineError flags of the errors counted between two readings.
 int lineErrorFlags(const LineErrorCounts& before, const LineErrorCounts& after);
 
-}  // namespace tarq
+}  // namespace tarq::serial

@@ -13,7 +13,7 @@
 #include "serial/lumo_comm_wait_thread.h"
 #include "serial/port_names.h"
 
-namespace tarq {
+namespace tarq::serial {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -332,4 +332,4 @@ void TLumoCommDevice::ResetLine() {
     tcflow(fd_, TCION);
 }
 
-}  // namespace tarq
+}  // namespace tarq::serial

@@ -17,7 +17,7 @@
 #include "serial/lumo_comm_types.h"
 #include "serial/shortcut.h"
 
-namespace tarq {
+namespace tarq::serial {
 
 class TLumoCommWaitThread;
 
@@ -172,4 +172,4 @@ private:
     std::unique_ptr<TLumoCommWaitThread> worker_;
 };
 
-}  // namespace tarq
+}  // namespace tarq::serial

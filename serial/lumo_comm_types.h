@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-namespace tarq {
+namespace tarq::serial {
 
 enum TLumoCommBaudRate : int {
     cbr110,
@@ -131,4 +131,4 @@ using TLumoCommBreakEvent =
     std::function<void(TLumoCommDevice& sender, TLumoCommOperation& op, bool& cancel)>;
 using TLumoNotifyEvent = std::function<void(TLumoCommDevice& sender)>;
 
-}  // namespace tarq
+}  // namespace tarq::serial

@@ -13,7 +13,7 @@
 
 #include "serial/line_settings.h"
 
-namespace tarq {
+namespace tarq::serial {
 
 struct TLumoCommWaitThread::CallResult {
     TLumoCommStatus status = csOk;
@@ -236,4 +236,4 @@ TLumoCommWaitThread::CallResult TLumoCommWaitThread::call(int fd, bool reading, 
     return r;
 }
 
-}  // namespace tarq
+}  // namespace tarq::serial

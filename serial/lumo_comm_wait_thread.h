@@ -13,7 +13,7 @@
 
 #include "serial/lumo_comm_types.h"
 
-namespace tarq {
+namespace tarq::serial {
 
 class TLumoCommWaitThread {
 public:
@@ -68,4 +68,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace tarq
+}  // namespace tarq::serial

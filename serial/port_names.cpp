@@ -8,7 +8,7 @@
 #include "platform/text.h"
 #include "platform/xdg.h"
 
-namespace tarq {
+namespace tarq::serial {
 namespace {
 
 // Calls `take(name, path)` for each "NAME=/path" entry separated by `separator` until it
@@ -91,4 +91,4 @@ std::vector<std::pair<std::string, std::string>> mappedPorts() {
     return ports;
 }
 
-}  // namespace tarq
+}  // namespace tarq::serial

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace tarq {
+namespace tarq::serial {
 
 struct PortName {
     std::string name;  // trimmed, upper case: "COM3"
@@ -29,4 +29,4 @@ std::string resolvePortPath(const PortName& port);
 // as resolvePortPath() takes it; names as written, paths as given.
 std::vector<std::pair<std::string, std::string>> mappedPorts();
 
-}  // namespace tarq
+}  // namespace tarq::serial

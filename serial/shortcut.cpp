@@ -1,6 +1,6 @@
 #include "serial/shortcut.h"
 
-namespace tarq {
+namespace tarq::serial {
 namespace {
 
 std::string keyName(int key) {
@@ -31,4 +31,4 @@ std::string shortCutToText(TShortCut shortcut) {
     return text + keyName(shortcut & 0xFF);
 }
 
-}  // namespace tarq
+}  // namespace tarq::serial

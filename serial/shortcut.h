@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tarq {
+namespace tarq::serial {
 
 using TShortCut = std::uint16_t;
 
@@ -16,4 +16,4 @@ constexpr TShortCut kEscShortCut = 27;
 // "Esc", "Ctrl+F2", "Shift+A"; an empty text for 0.
 std::string shortCutToText(TShortCut shortcut);
 
-}  // namespace tarq
+}  // namespace tarq::serial

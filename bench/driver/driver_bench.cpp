@@ -12,6 +12,9 @@
 #include "driverlib/drivers/druvex_pl_printer.h"
 #include "driverlib/link/printer_channel.h"
 
+using tarq::serial::TLumoCommStatus;
+using tarq::serial::csOk;
+
 namespace {
 
 using namespace tarq;

@@ -109,7 +109,7 @@ void Hub(benchmark::State& state) {
                                  std::filesystem::perm_options::replace);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("TARQ_COMMHUB", TARQCOMMHUB_PATH, 1);
-    const tarq::TTarqCommHub hub = tarq::TTarqCommHub::CreateNew();
+    const tarq::comm::TTarqCommHub hub = tarq::comm::TTarqCommHub::CreateNew();
     // The daemon, started from the pinned thread, shares the host's cores: it is part of this
     // computer's path to the line, while the slave stands for the far end.
     {

@@ -32,7 +32,7 @@ double cpuSeconds() {
 void IdleWaitCpu(benchmark::State& state) {
     tarq::test::PtyPair line;
     setenv("TARQ_PORTS", ("COM1=" + line.slavePath()).c_str(), 1);
-    tarq::TLumoCommDevice device;
+    tarq::serial::TLumoCommDevice device;
     device.DllMode = true;
     device.UseRdTimeouts = true;
     device.RdTimeout = 1000;
@@ -54,7 +54,7 @@ void RoundTrip64(benchmark::State& state) {
     tarq::test::pinHostToFirstCores();  // before the device creates its worker
     tarq::test::PtyPair deviceLine, plainLine;
     setenv("TARQ_PORTS", ("COM1=" + deviceLine.slavePath()).c_str(), 1);
-    tarq::TLumoCommDevice device;
+    tarq::serial::TLumoCommDevice device;
     device.DllMode = true;
     device.UseRdTimeouts = device.UseWrTimeouts = true;
     device.SetActive(true);

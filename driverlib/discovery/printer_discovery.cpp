@@ -15,6 +15,13 @@
 #include "serial/line_settings.h"
 #include "serial/port_names.h"
 
+using tarq::comm::TSerialLink;
+using tarq::serial::TLumoCommDevice;
+using tarq::serial::baudRateValue;
+using tarq::serial::lineHasHardware;
+using tarq::serial::mappedPorts;
+using tarq::serial::parsePortName;
+
 namespace tarq {
 namespace {
 

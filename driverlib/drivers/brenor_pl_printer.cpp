@@ -11,6 +11,9 @@
 #include "driverlib/protocol/text_functions.h"
 #include "platform/text.h"
 
+using tarq::comm::EConvertError;
+using tarq::comm::hexDigitValue;
+
 namespace tarq {
 
 namespace {

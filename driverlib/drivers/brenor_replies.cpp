@@ -5,6 +5,8 @@
 #include "driverlib/protocol/text_functions.h"
 #include "driverlib/protocol/wire_format.h"
 
+using tarq::comm::ReplyTokenizer;
+
 namespace tarq {
 
 namespace {

@@ -50,7 +50,7 @@ struct LastReceiptRecord {
 
 // One field of the given FieldTarget alternative; std::nullopt when it is missing or malformed.
 // Texts are trimmed and stay in the printer's code page.
-std::optional<FieldValue> ReadReplyField(ReplyTokenizer& fields, std::size_t kind, char end);
+std::optional<FieldValue> ReadReplyField(comm::ReplyTokenizer& fields, std::size_t kind, char end);
 
 // The reply to a "?l" read of record `kind` ('0' summary, '1' item, '2' deposit, '3' payment
 // form): the verified body starting with the kind, the fields after "?l". Nothing after "?l"
@@ -68,7 +68,7 @@ std::optional<LastReceiptRecord> ParseLastReceiptReply(std::string_view reply, c
         record.empty = true;
         return record;
     }
-    ReplyTokenizer fields(text);
+    comm::ReplyTokenizer fields(text);
     for (const auto& field : layout) {
         auto value = ReadReplyField(fields, field.target.index(), field.end);
         if (!value) return std::nullopt;

@@ -15,6 +15,8 @@
 #include "driverlib/protocol/text_functions.h"
 #include "driverlib/protocol/wire_format.h"
 
+using tarq::comm::windows1250ToCp852;
+
 namespace tarq {
 
 namespace {

@@ -7,6 +7,8 @@
 #include "driverlib/protocol/wire_format.h"
 #include "platform/text.h"
 
+using tarq::comm::ReplyTokenizer;
+
 namespace tarq {
 namespace {
 

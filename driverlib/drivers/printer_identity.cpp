@@ -6,6 +6,8 @@
 #include "driverlib/drivers/talvo_replies.h"
 #include "platform/codepage.h"
 
+using tarq::comm::mazoviaToWindows1250;
+
 namespace tarq {
 namespace {
 

@@ -11,6 +11,8 @@
 #include "driverlib/protocol/text_functions.h"
 #include "driverlib/protocol/wire_format.h"
 
+using tarq::comm::ReplyTokenizer;
+
 namespace tarq {
 
 std::optional<VersionReply> ParseVersionReply(std::string_view reply) {

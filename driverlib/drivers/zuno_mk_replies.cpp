@@ -4,6 +4,8 @@
 #include "comm/reply_tokenizer.h"
 #include "driverlib/protocol/wire_format.h"
 
+using tarq::comm::ReplyTokenizer;
+
 namespace tarq {
 
 namespace {

@@ -6,6 +6,17 @@
 #include "comm/control_chars.h"
 #include "platform/clock.h"
 
+using tarq::comm::TByteLink;
+using tarq::comm::configValue;
+using tarq::comm::controlCharsToText;
+using tarq::comm::isTcpPortName;
+using tarq::comm::kHubPortName;
+using tarq::serial::csCancelled;
+using tarq::serial::csDeviceError;
+using tarq::serial::csOk;
+using tarq::serial::csSystemError;
+using tarq::serial::csTimeout;
+
 namespace tarq {
 namespace {
 

@@ -60,7 +60,7 @@ public:
 
     // Outcome of the last Read or Write: csOk, csTimeout when no reply came in time, or the
     // device's status after a line failure (csSystemError for a failing hub).
-    TLumoCommStatus LastStatus() const override { return status_; }
+    serial::TLumoCommStatus LastStatus() const override { return status_; }
     std::string OpenFailure() const override { return link_->OpenFailure(); }
     // "", "User break...", "Timeout...", "System error...", "Device error..." by LastStatus().
     std::string LastTransferError() const;
@@ -71,14 +71,14 @@ public:
     void SetTraceFolder(const std::string& folder) override { trace_.SetFolder(folder); }
 
     bool HubMode() const { return link_ == &hub_; }
-    const HubSettings& Hub() const { return hub_.Settings(); }
-    TLumoCommDevice& COMPort() { return serial_.Device(); }
+    const comm::HubSettings& Hub() const { return hub_.Settings(); }
+    serial::TLumoCommDevice& COMPort() { return serial_.Device(); }
     const std::string& InputBuffer() const { return buffer_; }
 
 private:
     // The link a port name selects: the hub for the hub word, TCP for "TCP:...", else the serial
     // port.
-    TByteLink& linkFor(const std::string& portName);
+    comm::TByteLink& linkFor(const std::string& portName);
     void fetchInput();
     bool takeFromBuffer(std::string& out, int count, const std::string& terminator);
     // Sleeps until input may be there; false when the line has gone.
@@ -89,14 +89,14 @@ private:
     void traceOutcome(const std::string& firstLine, bool ok, std::uint32_t start,
                       const std::string& okDetail = {}) const;
 
-    TSerialLink serial_;
-    THubLink hub_;
-    TTcpLink tcp_;
-    TByteLink* link_ = &serial_;
+    comm::TSerialLink serial_;
+    comm::THubLink hub_;
+    comm::TTcpLink tcp_;
+    comm::TByteLink* link_ = &serial_;
     std::string portName_;
     TCommTrace trace_;
     std::string buffer_;
-    TLumoCommStatus status_ = csOk;
+    serial::TLumoCommStatus status_ = serial::csOk;
 };
 
 }  // namespace tarq

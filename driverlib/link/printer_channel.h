@@ -31,7 +31,7 @@ public:
     // speaks unasked (notifications), so a waiting host uses no CPU.
     virtual bool TakeWaiting(std::string& out, int ms) = 0;
     // Status of the last transfer, to tell a time-out from other failures.
-    virtual TLumoCommStatus LastStatus() const = 0;
+    virtual serial::TLumoCommStatus LastStatus() const = 0;
     // Why the last Open failed, for people; empty when the status says it all.
     virtual std::string OpenFailure() const { return {}; }
 

@@ -7,6 +7,13 @@
 #include "comm/printer_codepage.h"
 #include "driverlib/protocol/text_functions.h"
 
+using tarq::comm::EHubError;
+using tarq::comm::mazoviaToWindows1250;
+using tarq::comm::windows1250ToMazovia;
+using tarq::serial::csDeviceError;
+using tarq::serial::csSystemError;
+using tarq::serial::csTimeout;
+
 namespace tarq {
 
 namespace {

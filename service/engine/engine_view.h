@@ -42,7 +42,7 @@ public:
 
     // The line settings dialog of a serial port; true on OK with `settings` edited. A view
     // without one shows nothing.
-    virtual bool editLineSettings(const std::string& portName, LineSettings& settings) {
+    virtual bool editLineSettings(const std::string& portName, serial::LineSettings& settings) {
         (void)portName;
         (void)settings;
         return false;

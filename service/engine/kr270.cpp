@@ -14,6 +14,22 @@
 #include "platform/text.h"
 #include "service/engine/engine_text.h"
 
+using tarq::comm::EHubError;
+using tarq::comm::HubSettings;
+using tarq::comm::PolishCodePage;
+using tarq::comm::TByteLink;
+using tarq::comm::THubLink;
+using tarq::comm::TSerialLink;
+using tarq::comm::TTcpLink;
+using tarq::comm::convertPolishLetters;
+using tarq::comm::engineCharsToText;
+using tarq::comm::kHubPortName;
+using tarq::serial::LineSettings;
+using tarq::serial::csCancelled;
+using tarq::serial::csDeviceError;
+using tarq::serial::csOk;
+using tarq::serial::csTimeout;
+
 namespace tarq::engine {
 
 using Clock = std::chrono::steady_clock;

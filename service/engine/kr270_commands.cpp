@@ -8,6 +8,8 @@
 #include "service/engine/engine_text.h"
 #include "service/engine/kr270.h"
 
+using tarq::comm::bytesToHex;
+
 namespace tarq::engine {
 namespace {
 

@@ -3,6 +3,9 @@
 #include "comm/tcp_link.h"
 #include "platform/text.h"
 
+using tarq::comm::HubSettings;
+using tarq::comm::isTcpPortName;
+
 namespace tarq::engine {
 namespace {
 

@@ -16,6 +16,6 @@ enum class PortKind { None, Serial, Parallel, Hub, Network };
 PortKind portKindOf(const std::string& name);
 
 // The channel of a hub port name; `protocolVersion` 2 always takes channel 3 "RFT-RFP".
-HubSettings hubChannelFor(const std::string& name, int protocolVersion);
+comm::HubSettings hubChannelFor(const std::string& name, int protocolVersion);
 
 }  // namespace tarq::engine

@@ -8,6 +8,8 @@
 #include "comm/reply_tokenizer.h"
 #include "service/engine/engine_text.h"
 
+using tarq::comm::ReplyTokenizer;
+
 namespace tarq::engine {
 namespace {
 

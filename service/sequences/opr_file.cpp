@@ -10,6 +10,9 @@
 #include "comm/control_chars.h"
 #include "platform/atomic_file.h"
 
+using tarq::comm::engineCharsToText;
+using tarq::comm::textToEngineChars;
+
 namespace tarq::sequences {
 namespace {
 

@@ -6,6 +6,10 @@
 #include "comm/control_chars.h"
 #include "platform/text.h"
 
+using tarq::comm::EConvertError;
+using tarq::comm::engineCharsToText;
+using tarq::comm::textToEngineChars;
+
 namespace tarq::sequences {
 namespace {
 

@@ -8,6 +8,8 @@
 #include "comm/control_chars.h"
 #include "platform/atomic_file.h"
 
+using tarq::comm::engineCharsToText;
+
 namespace tarq::sequences {
 
 void WriteSequenceFile(const std::string& path, const std::string& sequence) {

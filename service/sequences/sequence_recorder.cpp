@@ -5,6 +5,8 @@
 #include "comm/control_chars.h"
 #include "comm/frame_codec.h"
 
+using tarq::comm::textToEngineChars;
+
 namespace tarq::sequences {
 
 std::string BareSequence(const std::string& sent, bool enveloped) {

@@ -33,6 +33,8 @@
 #include "service/windows/small_dialogs.h"
 #include "service/windows/window_logic.h"
 
+using tarq::serial::LineSettings;
+
 #ifndef TARQ_VERSION
 #define TARQ_VERSION "0.0.0.0"
 #endif

@@ -99,7 +99,7 @@ public:
     void appendSequence(const std::string& printable) override;
     void clearSequences() override;
     void showErrorDialog(const std::vector<std::string>& cashInfo) override;
-    bool editLineSettings(const std::string& portName, LineSettings& settings) override;
+    bool editLineSettings(const std::string& portName, serial::LineSettings& settings) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -18,6 +18,14 @@
 #include "service/windows/pictures.h"
 #include "service/windows/window_logic.h"
 
+using tarq::serial::LineSettings;
+using tarq::serial::TLumoCommBaudRate;
+using tarq::serial::TLumoCommParity;
+using tarq::serial::TLumoCommStopBits;
+using tarq::serial::baudRateValue;
+using tarq::serial::cbr110;
+using tarq::serial::cbr256000;
+
 namespace tarq::windows {
 namespace {
 

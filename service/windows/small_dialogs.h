@@ -74,9 +74,9 @@ class TPortSettingsDlg : public QDialog {
     Q_OBJECT
 public:
     explicit TPortSettingsDlg(const QString& portName, QWidget* parent = nullptr);
-    void setSettings(const LineSettings& settings);
+    void setSettings(const serial::LineSettings& settings);
     // `base` with the four values chosen.
-    LineSettings settings(LineSettings base) const;
+    serial::LineSettings settings(serial::LineSettings base) const;
 
     QComboBox *SpeedCB, *DataBitsCB, *ParityCB, *StopBitsCB;
 };

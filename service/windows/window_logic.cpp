@@ -8,6 +8,9 @@
 #include "serial/port_names.h"
 #include "service/engine/kr270.h"
 
+using tarq::serial::parsePortName;
+using tarq::serial::resolvePortPath;
+
 namespace tarq::windows {
 
 std::vector<std::string> buildPortList(const std::function<bool(const std::string&)>& present,

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tarq {
+namespace tarq::comm {
 namespace {
 
 TEST(ControlChars, BytesToText) {
@@ -69,9 +69,9 @@ TEST(ControlChars, HexNumbers) {
 }
 
 }  // namespace
-}  // namespace tarq
+}  // namespace tarq::comm
 
-namespace tarq {
+namespace tarq::comm {
 namespace {
 
 TEST(EngineChars, NamesItsTwentyTwoBytesAndEscapesTheRest) {
@@ -97,4 +97,4 @@ TEST(EngineChars, ReadsBackNamesAndEscapes) {
 }
 
 }  // namespace
-}  // namespace tarq
+}  // namespace tarq::comm

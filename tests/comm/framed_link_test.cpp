@@ -7,7 +7,7 @@
 #include "comm/serial_link.h"
 #include "tests/support/pty_pair.h"
 
-namespace tarq {
+namespace tarq::comm {
 namespace {
 
 using wire::Framing;
@@ -70,4 +70,4 @@ TEST(FramedLink, BareCommandsKeepOrDropTheCheckCode) {
 }
 
 }  // namespace
-}  // namespace tarq
+}  // namespace tarq::comm

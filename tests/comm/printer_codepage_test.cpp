@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace tarq;
+using tarq::comm::PolishCodePage;
+using tarq::comm::convertPolishLetters;
+using tarq::comm::mazoviaToWindows1250;
+using tarq::comm::windows1250ToCp852;
+using tarq::comm::windows1250ToMazovia;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace tarq;
+using tarq::comm::ReplyTokenizer;
 
 namespace {
 

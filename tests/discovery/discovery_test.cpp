@@ -16,6 +16,8 @@
 #include "tools/fpsim/transports.h"
 #include "tools/fpsim/virtual_printer.h"
 
+using tarq::serial::TLumoCommDevice;
+
 namespace tarq {
 namespace {
 

@@ -11,6 +11,9 @@
 #include "driverlib/objects/option.h"
 #include "tests/support/driver_fixtures.h"
 
+using tarq::comm::EConvertError;
+using tarq::comm::controlCharsToText;
+
 namespace tarq {
 namespace {
 

@@ -11,6 +11,8 @@
 #include "platform/codepage.h"
 #include "tests/engine/engine_fixture.h"
 
+using tarq::comm::HubSession;
+
 namespace tarq::engine {
 namespace {
 

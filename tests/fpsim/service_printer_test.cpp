@@ -4,6 +4,8 @@
 
 #include "comm/control_chars.h"
 
+using tarq::comm::bytesToHex;
+
 using namespace tarq;
 using namespace tarq::fpsim;
 using namespace tarq::fpsim::testing;

@@ -12,6 +12,9 @@
 
 #include "tests/support/pty_pair.h"
 
+using tarq::serial::csSystemError;
+using tarq::serial::csTimeout;
+
 namespace tarq {
 namespace {
 

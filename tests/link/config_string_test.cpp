@@ -4,6 +4,12 @@
 
 #include "driverlib/link/communication.h"
 
+using tarq::comm::HubSettings;
+using tarq::comm::applySerialSettings;
+using tarq::comm::configNumber;
+using tarq::comm::configValue;
+using namespace tarq::serial;
+
 namespace tarq {
 namespace {
 

@@ -19,6 +19,11 @@
 #include "tests/support/hub_daemon.h"
 #include "tests/support/pty_pair.h"
 
+using tarq::comm::EHubError;
+using tarq::comm::TTarqCommChannel;
+using tarq::comm::TTarqCommHub;
+using tarq::comm::TTarqCommLink;
+
 namespace tarq {
 namespace {
 

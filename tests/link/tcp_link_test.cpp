@@ -11,6 +11,12 @@
 #include "tests/support/hub_daemon.h"
 #include "tests/support/loopback.h"
 
+using tarq::comm::TTcpLink;
+using tarq::comm::isTcpPortName;
+using tarq::comm::parseTcpPortName;
+using tarq::comm::tcpPortName;
+using tarq::serial::csSystemError;
+
 namespace tarq {
 namespace {
 

@@ -23,7 +23,7 @@ public:
     bool failWrites = false;
     bool hungUp = false;                              // gone until opened again
     std::function<void(FakePrinterChannel&)> onOpen;  // the port was opened (again)
-    TLumoCommStatus status = csOk;
+    serial::TLumoCommStatus status = serial::csOk;
     int reads = 0;
 
     void Answer(std::string_view bytes) { input += bytes; }
@@ -57,7 +57,7 @@ public:
     bool Write(std::string_view bytes) override {
         if (!open) return false;
         if (failWrites || hungUp) {
-            status = csDeviceError;
+            status = serial::csDeviceError;
             return false;
         }
         writes.emplace_back(bytes);
@@ -68,7 +68,7 @@ public:
         ++reads;
         out.clear();
         if (hungUp) {
-            status = csDeviceError;
+            status = serial::csDeviceError;
             return false;
         }
         // As the channel reads: through the terminator's first whole occurrence, or `count` bytes.
@@ -80,12 +80,12 @@ public:
             take = static_cast<std::size_t>(count);
         }
         if (take == std::string::npos) {
-            status = csTimeout;
+            status = serial::csTimeout;
             return false;
         }
         out = input.substr(0, take);
         input.erase(0, take);
-        status = csOk;
+        status = serial::csOk;
         return true;
     }
     bool PurgeInput() override { return true; }
@@ -98,7 +98,7 @@ public:
         out.swap(input);
         return true;
     }
-    TLumoCommStatus LastStatus() const override { return status; }
+    serial::TLumoCommStatus LastStatus() const override { return status; }
     std::string GetPortName() const override { return port_; }
     void SetPortName(const std::string& name) override { port_ = name; }
     int GetTimeout() const override { return timeout_; }

@@ -8,6 +8,9 @@
 #include "comm/printer_codepage.h"
 #include "driverlib/protocol/text_functions.h"
 
+using tarq::comm::mazoviaToWindows1250;
+using tarq::comm::windows1250ToMazovia;
+
 namespace tarq {
 namespace {
 

@@ -10,6 +10,8 @@
 #include "service/sequences/opr_file.h"
 #include "service/sequences/sequence_files.h"
 
+using tarq::comm::engineCharsToText;
+
 namespace tarq::sequences {
 namespace {
 

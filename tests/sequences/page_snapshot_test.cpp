@@ -7,6 +7,8 @@
 #include "service/sequences/opr_file.h"
 #include "service/sequences/page_snapshot.h"
 
+using tarq::comm::EConvertError;
+
 namespace tarq::sequences {
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "serial/lumo_comm_device.h"
 
-namespace tarq {
+namespace tarq::serial {
 namespace {
 
 class LineSettingsTest : public ::testing::Test {
@@ -132,4 +132,4 @@ TEST(LineErrors, CountedErrorsMapToTheLineErrorFlags) {
 }
 
 }  // namespace
-}  // namespace tarq
+}  // namespace tarq::serial

@@ -10,7 +10,7 @@
 
 #include "tests/support/pty_pair.h"
 
-namespace tarq {
+namespace tarq::serial {
 namespace {
 
 using namespace std::chrono_literals;
@@ -319,4 +319,4 @@ TEST_F(DeviceTest, DestroyingAnIdleDeviceIsPrompt) {
 }
 
 }  // namespace
-}  // namespace tarq
+}  // namespace tarq::serial

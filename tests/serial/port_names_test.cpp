@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace tarq {
+namespace tarq::serial {
 namespace {
 
 TEST(PortNames, ValidatesAsUsersTypeThem) {
@@ -55,4 +55,4 @@ TEST(PortNames, ResolvesEnvironmentThenFileThenDefault) {
 }
 
 }  // namespace
-}  // namespace tarq
+}  // namespace tarq::serial

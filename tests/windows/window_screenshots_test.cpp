@@ -32,6 +32,9 @@
 #include "service/windows/small_dialogs.h"
 #include "service/windows/window_logic.h"
 
+using tarq::comm::engineCharsToText;
+using tarq::serial::LineSettings;
+
 namespace tarq::windows {
 
 class WindowScreenshotsTest : public QObject {

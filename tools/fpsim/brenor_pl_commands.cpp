@@ -12,6 +12,10 @@
 #include "tools/fpsim/field_reader.h"
 #include "tools/fpsim/model_commands.h"
 
+using tarq::comm::EConvertError;
+using tarq::comm::bytesToHex;
+using tarq::comm::hexToBytes;
+
 namespace tarq::fpsim {
 namespace {
 

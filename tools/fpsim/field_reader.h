@@ -38,7 +38,7 @@ private:
         if (!tokens_.tryNext(end, value)) return std::nullopt;
         return value;
     }
-    ReplyTokenizer tokens_;
+    comm::ReplyTokenizer tokens_;
 };
 
 }  // namespace tarq::fpsim

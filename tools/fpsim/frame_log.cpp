@@ -2,6 +2,8 @@
 
 #include "comm/control_chars.h"
 
+using tarq::comm::controlCharsToText;
+
 namespace tarq::fpsim {
 
 std::string printableBytes(std::string_view bytes) {

@@ -13,6 +13,8 @@
 #include "tools/fpsim/transports.h"
 #include "tools/fpsim/virtual_printer.h"
 
+using tarq::comm::windows1250ToMazovia;
+
 using namespace tarq;
 using namespace tarq::fpsim;
 

@@ -3,6 +3,8 @@
 #include "platform/codepage.h"
 #include "comm/printer_codepage.h"
 
+using tarq::comm::mazoviaToWindows1250;
+
 namespace tarq::fpsim {
 namespace {
 

@@ -19,6 +19,10 @@
 #include "tools/fpsim/printouts.h"
 #include "tools/fpsim/settlement.h"
 
+using tarq::comm::EConvertError;
+using tarq::comm::bytesToHex;
+using tarq::comm::hexToBytes;
+
 namespace tarq::fpsim {
 namespace {
 

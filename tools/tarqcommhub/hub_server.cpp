@@ -16,6 +16,13 @@
 #include "comm/hub_protocol.h"
 #include "comm/tcp_link.h"
 
+using tarq::comm::TTcpLink;
+using tarq::comm::applySerialSettings;
+using tarq::comm::configValue;
+using tarq::comm::isTcpPortName;
+using tarq::serial::ELumoCommError;
+using tarq::serial::TLumoCommDevice;
+
 namespace tarq::hub {
 
 struct HubServer::PendingWait {

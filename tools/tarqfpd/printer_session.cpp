@@ -8,6 +8,9 @@
 #include "comm/config_string.h"
 #include "tools/json_face/script_runner.h"
 
+using tarq::comm::configValue;
+using tarq::comm::kHubPortName;
+
 namespace tarq::tarqfpd {
 namespace {
 

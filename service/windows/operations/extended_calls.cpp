@@ -14,6 +14,11 @@
 #include "service/windows/operations/page_calls.h"
 #include "service/windows/operations/page_text.h"
 
+using tarq::comm::EConvertError;
+using tarq::comm::bytesToHex;
+using tarq::comm::engineCharsToText;
+using tarq::comm::hexToBytes;
+
 namespace tarq::windows::operations::calls {
 namespace {
 

@@ -12,6 +12,8 @@
 #include "service/windows/operations/page_calls.h"
 #include "service/windows/operations/page_text.h"
 
+using tarq::comm::textToEngineChars;
+
 namespace tarq::windows::operations::calls {
 namespace {
 

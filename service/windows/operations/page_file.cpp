@@ -10,6 +10,9 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 
+using tarq::comm::engineCharsToText;
+using tarq::comm::textToEngineChars;
+
 namespace tarq::windows::operations {
 namespace {
 

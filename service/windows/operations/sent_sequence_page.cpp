@@ -17,6 +17,9 @@
 
 #include "service/windows/operations/qt_text.h"
 
+using tarq::comm::engineCharsToText;
+using tarq::comm::textToEngineChars;
+
 namespace tarq::windows::operations {
 namespace {
 

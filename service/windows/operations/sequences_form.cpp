@@ -20,6 +20,9 @@
 #include "service/windows/operations/qt_text.h"
 #include "service/windows/small_dialogs.h"
 
+using tarq::comm::engineCharsToText;
+using tarq::comm::textToEngineChars;
+
 namespace tarq::windows::operations {
 TSequencesForm::TSequencesForm(OperationEditor editor, QWidget* parent)
     : QDialog(parent), editor_(std::move(editor)) {

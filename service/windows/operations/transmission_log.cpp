@@ -11,6 +11,9 @@
 #include "service/windows/operations/page_calls.h"
 #include "service/windows/operations/page_text.h"
 
+using tarq::comm::engineCharsToText;
+using tarq::comm::textToEngineChars;
+
 namespace tarq::windows::operations {
 namespace {
 
