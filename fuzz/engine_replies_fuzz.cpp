@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int variant = 0; variant < 3; ++variant) {
         const std::string content = replyContent(bytes, variant);
         for (bool second : {false, true})
-            for (bool raw : {false, true})
-                parseCashInfo(content, {second, !second, raw}, printerErrorText);
+            for (bool uRates : {false, true})
+                parseCashInfo(content, {second, uRates}, printerErrorText);
         parseLastDocument(content);
         parseFiscalMemoryInfo(content, "-");
         parseClock(content);
