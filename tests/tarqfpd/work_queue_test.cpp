@@ -27,14 +27,17 @@ TEST(WorkQueueTest, FreeQueueRunsHereBusyQueueKeepsTheOrder) {
         };
     };
 
-    // Before Start() nothing runs (the program may still detach): the job waits.
-    auto early = queue.Submit([&] { return std::this_thread::get_id() == here ? -1 : 0; });
+    // Before Start() nothing runs (the program may still detach): the job waits, and then runs
+    // on the queue's thread.
+    WorkQueue<int> unstarted(1);
+    auto early = unstarted.Submit([&] { return std::this_thread::get_id() == here ? -1 : 0; });
     ASSERT_TRUE(early);
     EXPECT_EQ(early->result.wait_for(100ms), std::future_status::timeout);
-    queue.Start();
-    EXPECT_EQ(early->result.get(), 0) << "ran on the queue's thread";
+    unstarted.Start();
+    EXPECT_EQ(early->result.get(), 0);
 
     // Free: runs on this thread, done when Submit returns.
+    queue.Start();
     auto now = queue.Submit([&] { return std::this_thread::get_id() == here ? 1 : 0; });
     ASSERT_TRUE(now);
     ASSERT_EQ(now->result.wait_for(0s), std::future_status::ready);
