@@ -214,6 +214,30 @@ TEST_F(ServiceTest, MissingPrinterSaysWhy) {
     EXPECT_EQ(status->body.find("Unknown error code"), std::string::npos) << status->body;
 }
 
+// A printer that does not answer while the service settles what its journal left unfinished
+// at the start holds up neither the listening nor the other printer.
+TEST_F(ServiceTest, SilentPrinterAtStartHoldsUpNobodyElse) {
+    Shutdown();
+    {
+        DocumentJournal earlier(dir / "journal", limits);
+        JournalEntry begun;
+        begun.state = "begun";
+        begun.closes = true;
+        begun.receiptsBefore = 0;
+        earlier.append("back", "left-open", begun, true);
+    }
+    config.printers[1].config = "Speed=115200;Timeout=6000";
+    back.printer.faults().setSilent(true);
+    const auto start = Clock::now();
+    Start();
+    ProgramRates("front");
+    const auto r = Post("/printers/front/requests", Document("meanwhile"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Body(r)["outcome"], "printed") << r->body;
+    EXPECT_LT(SecondsSince(start), 5.0);  // hang guard, not a speed check
+    back.printer.faults().setSilent(false);  // so that the settling ends before the shutdown
+}
+
 // Slow clients hold only their own connections and only for the time limits; one address can
 // hold only so many; the others print meanwhile.
 TEST_F(ServiceTest, SlowClientsStopNobodyElse) {

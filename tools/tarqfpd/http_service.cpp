@@ -140,10 +140,14 @@ void HttpService::Run() {
     for (auto& [name, printer] : printers_) {
         printer->queue.Start();
         PrinterSession& session = printer->session;
-        printer->queue.Submit([&session] {
-            session.Settle();
-            return Reply{};
-        });
+        // Settled on the printer's own thread: a printer that does not answer holds up neither
+        // the others nor the listening.
+        printer->queue.Submit(
+            [&session] {
+                session.Settle();
+                return Reply{};
+            },
+            WorkQueue<Reply>::WhenFree::RunOnQueueThread);
     }
     server_->Listen();
 }

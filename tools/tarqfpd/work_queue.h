@@ -43,15 +43,20 @@ public:
         std::uint64_t number;
         std::future<Result> result;
     };
+    // Where a job handed in while the queue is free runs: at once on the thread that hands it
+    // in, or (work of the program's own, whose caller must not wait) on the queue's thread.
+    enum class WhenFree { RunHere, RunOnQueueThread };
     // Nothing when the queue is full. When the job ran at once on this thread, the ticket's
     // result is ready on return.
-    std::optional<Ticket> Submit(std::function<Result()> job) {
+    std::optional<Ticket> Submit(std::function<Result()> job,
+                                 WhenFree whenFree = WhenFree::RunHere) {
         std::packaged_task<Result()> task(std::move(job));
         Ticket ticket{0, task.get_future()};
         std::unique_lock lock(mutex_);
         if (jobs_.size() >= capacity_) return std::nullopt;
         ticket.number = ++submitted_;
-        if (running_ || !jobs_.empty() || !thread_.joinable() || stopping_) {
+        if (whenFree == WhenFree::RunOnQueueThread || running_ || !jobs_.empty() ||
+            !thread_.joinable() || stopping_) {
             jobs_.emplace_back(ticket.number, std::move(task));
             lock.unlock();
             wake_.notify_one();
