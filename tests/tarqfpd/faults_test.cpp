@@ -57,6 +57,20 @@ public:
         }
         return std::nullopt;
     }
+    // Reads until `text` has come, for at most `seconds`; what came.
+    std::string ReadUntil(const std::string& text, int seconds) {
+        std::string got;
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
+        while (got.find(text) == std::string::npos && Clock::now() < until) {
+            pollfd pfd{fd_, POLLIN, 0};
+            if (::poll(&pfd, 1, 100) <= 0) continue;
+            char buffer[4096];
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
     bool connected = false;
 
 private:
@@ -236,6 +250,28 @@ TEST_F(ServiceTest, SilentPrinterAtStartHoldsUpNobodyElse) {
     EXPECT_EQ(Body(r)["outcome"], "printed") << r->body;
     EXPECT_LT(SecondsSince(start), 5.0);  // hang guard, not a speed check
     back.printer.faults().setSilent(false);  // so that the settling ends before the shutdown
+}
+
+// A client that asks to be told before it sends its body (as curl does with a larger body) hears
+// "100 Continue" at once, not after a body it is still holding back.
+TEST_F(ServiceTest, ClientWaitingForContinueIsAnswered) {
+    ProgramRates("front");
+    const std::string body = Document("continued");
+    RawClient client(port);
+    ASSERT_TRUE(client.connected);
+    client.Send("POST /printers/front/requests HTTP/1.1\r\nHost: 127.0.0.1:" +
+                std::to_string(port) + "\r\nAuthorization: Bearer " + token +
+                "\r\nConnection: close\r\nContent-Type: application/json\r\nExpect: "
+                "100-continue\r\nContent-Length: " +
+                std::to_string(body.size()) + "\r\n\r\n");
+    const std::string interim = client.ReadUntil("\r\n\r\n", 5);
+    EXPECT_EQ(interim.rfind("HTTP/1.1 100 Continue\r\n", 0), 0u) << interim;
+    client.Send(body);
+    const auto answer = client.ReadToEnd(10);
+    ASSERT_TRUE(answer);
+    EXPECT_NE(answer->find("HTTP/1.1 200 "), std::string::npos) << *answer;
+    EXPECT_NE(answer->find("\"outcome\":\"printed\""), std::string::npos) << *answer;
+    EXPECT_EQ(front.Receipts(), 1);
 }
 
 // Slow clients hold only their own connections and only for the time limits; one address can

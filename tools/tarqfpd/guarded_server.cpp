@@ -87,10 +87,16 @@ public:
         : sock_(sock), readMs_(readMs), writeMs_(writeMs) {}
 
     bool Buffered() const { return at_ < end_; }
-    bool is_readable() const override { return Buffered() || Ready(sock_, POLLIN, readMs_); }
+    bool is_readable() const override {
+        if (Buffered()) return true;
+        Flush();
+        return Ready(sock_, POLLIN, readMs_);
+    }
     bool is_writable() const override { return Ready(sock_, POLLOUT, writeMs_); }
     ssize_t read(char* ptr, size_t size) override {
         if (!Buffered()) {
+            // What was written before a wait for the client goes out first ("100 Continue").
+            Flush();
             if (!Ready(sock_, POLLIN, readMs_)) return -1;
             ssize_t got;
             do {
@@ -106,7 +112,8 @@ public:
         return static_cast<ssize_t>(size);
     }
     // The library writes a response's head and body apart; they are kept and go out together
-    // with Flush(), in one segment, so that the client wakes once for its answer.
+    // with Flush(), in one segment, so that the client wakes once for its answer; and before the
+    // stream waits for the client.
     ssize_t write(const char* ptr, size_t size) override {
         if (failed_) return -1;
         out_.append(ptr, size);
@@ -114,7 +121,7 @@ public:
     }
     // Sends what the library wrote; false when the client does not take it within the write
     // time limit or has gone.
-    bool Flush() {
+    bool Flush() const {
         std::size_t done = 0;
         while (!failed_ && done < out_.size()) {
             if (!is_writable()) {
@@ -147,8 +154,9 @@ private:
     int readMs_, writeMs_;
     char buffer_[4096];
     std::size_t at_ = 0, end_ = 0;
-    std::string out_;
-    bool failed_ = false;
+    // Written, not yet sent (mutable: the library asks whether it may read through a const call).
+    mutable std::string out_;
+    mutable bool failed_ = false;
     // A connection's ends do not change: asked once.
     mutable std::optional<std::pair<std::string, int>> remote_, local_;
 };
