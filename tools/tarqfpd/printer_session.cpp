@@ -1,5 +1,6 @@
 #include "tools/tarqfpd/printer_session.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <stdexcept>
@@ -15,17 +16,17 @@ namespace tarq::tarqfpd {
 namespace {
 
 // Members that commit a document to the fiscal memory; looked up in the control's member table
-// once, and requests are matched by the dispatch id their member name resolves to there.
-constexpr std::array<std::string_view, 8> kClosingMembers = {
-    "CloseReceipt", "CloseReceiptEx",  "CloseReceiptEx2", "CloseReceiptExIR",
+// once, and requests are matched by the dispatch id their member name resolves to there. The
+// receipt's closes also end a plain receipt.
+constexpr std::array<std::string_view, 4> kReceiptClosingMembers = {
+    "CloseReceipt", "CloseReceiptEx", "CloseReceiptEx2", "CloseReceiptExIR"};
+constexpr std::array<std::string_view, 4> kOtherClosingMembers = {
     "InvoiceClose", "LOYCloseReceipt", "PRPCloseReceipt", "PharmacyCloseReceipt"};
 
-// Members a plain receipt is made of: one of these closes it, the rest build it. None moves the
-// receipt count but the close, by one.
-constexpr std::array<std::string_view, 10> kPlainReceiptMembers = {
-    "OpenReceipt",        "OpenReceiptEx",   "ReceiptItem",     "ReceiptItemEx",
-    "ReceiptItemEx2",     "SetReceiptDiscount", "CloseReceipt", "CloseReceiptEx",
-    "CloseReceiptEx2",    "CloseReceiptExIR"};
+// Members that build a plain receipt before its close; none of them moves the receipt count.
+constexpr std::array<std::string_view, 6> kReceiptBuildingMembers = {
+    "OpenReceipt",   "OpenReceiptEx",  "ReceiptItem",
+    "ReceiptItemEx", "ReceiptItemEx2", "SetReceiptDiscount"};
 
 // Whether other programs may print on the printer's line too (a channel of the hub daemon):
 // then no count the service remembers can stand for the printer's.
@@ -62,9 +63,13 @@ PrinterSession::PrinterSession(PrinterConfig config, DocumentJournal& journal, S
         if (!id) throw std::logic_error("the control has no member " + std::string(member));
         return *id;
     };
-    for (const auto member : kClosingMembers)
+    for (const auto member : kReceiptClosingMembers) {
         closing_.insert(lookUp(member));
-    for (const auto member : kPlainReceiptMembers)
+        plainReceipt_.insert(lookUp(member));
+    }
+    for (const auto member : kOtherClosingMembers)
+        closing_.insert(lookUp(member));
+    for (const auto member : kReceiptBuildingMembers)
         plainReceipt_.insert(lookUp(member));
     gauges_.unresolved = static_cast<long>(journal_.unfinished(config_.name).size());
 }
@@ -93,17 +98,28 @@ bool PrinterSession::IsClosing(const Json& request) const {
     return false;
 }
 
-bool PrinterSession::IsPlainReceipt(const Json& requests) const {
-    if (!requests.is_array() || requests.empty() || !IsClosing(requests.back())) return false;
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-        const Json& request = requests[i];
-        if (!request.is_object() || request.contains("obj") || !request.contains("call") ||
-            !request["call"].is_string() || (i + 1 < requests.size() && IsClosing(request)))
-            return false;
-        const auto id = control_->interfaceInfo().dispIdOf(request["call"].get<std::string>());
-        if (!id || !plainReceipt_.count(*id)) return false;
+PrinterSession::Shape PrinterSession::ShapeOf(const Json& requests) const {
+    Shape shape;
+    shape.plainReceipt = !requests.empty();
+    std::size_t i = 0;
+    for (const Json& request : requests) {
+        const bool closing = IsClosing(request);
+        shape.closing.push_back(closing);
+        // A plain receipt: its one close comes last, and every request calls a member that
+        // builds or closes a receipt.
+        if (closing != (++i == requests.size()) || !request.is_object() ||
+            request.contains("obj")) {
+            shape.plainReceipt = false;
+            continue;
+        }
+        const auto call = request.find("call");
+        const auto id =
+            call != request.end() && call->is_string()
+                ? control_->interfaceInfo().dispIdOf(call->get_ref<const std::string&>())
+                : std::nullopt;
+        if (!id || !plainReceipt_.count(*id)) shape.plainReceipt = false;
     }
-    return true;
+    return shape;
 }
 
 void PrinterSession::Observe(std::string_view stage) {
@@ -258,7 +274,7 @@ Reply PrinterSession::RunDocument(const Json& requests, const std::string& id) {
     Json results = Json::array();
     if (id.empty()) {
         receiptsNow_.reset();  // what a bare list does to the count is not known
-        EnsureOpen();  // a printer that is not there answers each request with its error
+        EnsureOpen();          // a printer that is not there answers each request with its error
         int failures = 0;
         for (const Json& request : requests) {
             results.push_back(runner.RunRequest(request));
@@ -282,14 +298,15 @@ Reply PrinterSession::RunDocument(const Json& requests, const std::string& id) {
         begun.receiptsBefore = *receiptsNow;
     } else {
         if (!control_->RefreshPrinterInfo())
-            return NotPrinted(id, "The printer did not report its receipt count: " +
-                                      LastErrorText(*control_));
+            return NotPrinted(
+                id, "The printer did not report its receipt count: " + LastErrorText(*control_));
         gauges_.up = 1;
         begun.receiptsBefore = control_->GetReceiptCount();
         begun.openBefore = control_->GetReceiptIsOpen();
     }
-    for (const Json& request : requests)
-        begun.closes = begun.closes || IsClosing(request);
+    const Shape shape = ShapeOf(requests);
+    begun.closes =
+        std::find(shape.closing.begin(), shape.closing.end(), true) != shape.closing.end();
     // The "begun" line is in the file (a crash of the service finds it) before the first command;
     // its flush to the disk runs beside the document and must be done before the close, which
     // makes the receipt fiscal. Only an OS crash or power loss before that flush can leave an
@@ -300,8 +317,9 @@ Reply PrinterSession::RunDocument(const Json& requests, const std::string& id) {
     std::optional<Outcome> outcome;
     std::string note;
     int failures = 0;
+    std::size_t at = 0;
     for (const Json& request : requests) {
-        const bool closing = !outcome && IsClosing(request);
+        const bool closing = !outcome && shape.closing[at++];
         if (closing && !flushed) {
             try {
                 journal_.waitFlushed(ticket);
@@ -350,7 +368,7 @@ Reply PrinterSession::RunDocument(const Json& requests, const std::string& id) {
     if (done.outcome == "not printed" && done.note.empty())
         done.note = "The printer refused the document; see the results.";
     Record(id, done);
-    if (done.outcome == "printed" && !failures && !begun.openBefore && IsPlainReceipt(requests) &&
+    if (done.outcome == "printed" && !failures && !begun.openBefore && shape.plainReceipt &&
         !SharedLine(config_))
         receiptsNow_ = begun.receiptsBefore + 1;
     gauges_.receiptOpen = control_->GetReceiptIsOpen();

@@ -1,6 +1,6 @@
 #pragma once
-// One configured printer: its control and the documents run on it. Called from the printer's
-// own queue thread only, one list at a time.
+// One configured printer: its control and the documents run on it. Called by one thread at a
+// time: the printer's queue runs one list at a time.
 //
 // A document with an id is printed at most once. Before anything of it reaches the printer the
 // journal records it as begun, with the printer's receipt count, and that line is on the disk
@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driverlib/control/fiscal_printer.h"
 #include "tools/json_face/json_values.h"
@@ -66,12 +67,17 @@ public:
     static std::string Digest(const Json& requests);
     // Whether the request calls one of the control's members that commit a document.
     bool IsClosing(const Json& request) const;
-    // Whether the list is one receipt built of calls that move the receipt count only by its
-    // close, which comes last.
-    bool IsPlainReceipt(const Json& requests) const;
 
 private:
     enum class Outcome { Printed, NotPrinted, Unknown };
+    // A document's requests, looked up once: which of them commit a document, and whether the
+    // list is one receipt built of calls that move the receipt count only by its close, which
+    // comes last.
+    struct Shape {
+        std::vector<bool> closing;
+        bool plainReceipt = false;
+    };
+    Shape ShapeOf(const Json& requests) const;
 
     bool EnsureOpen();
     // Whether the printer reports being out of paper (false when it cannot tell).
